@@ -225,21 +225,14 @@ void Tgirisform::Devamet(const QString &address)
 
 bool Tgirisform::FetchAccount(DSConnection &clone)
 {
-    if (!OpenConnection(clone, 0))
+    // Any failure, the server's included, is "could not connect" to the user.
+    const auto account = Call(clone, Report::Attempts, [&](TServerMethods1Client &proxy) {
+        const TSonucBilgisi *found = proxy.BuyukGetir(idsi);
+        return found ? std::optional<TSonucBilgisi>(*found) : std::nullopt;
+    });
+    if (!account || !account.value())
         return false;
-    try {
-        TServerMethods1Client proxy(&clone);
-        const TSonucBilgisi *account = proxy.BuyukGetir(idsi);
-        if (!account) {
-            clone.Close();
-            return false;
-        }
-        Bilgim->Kopyala(*account);
-    } catch (...) {
-        clone.Close();
-        return false;
-    }
-    clone.Close();
+    Bilgim->Kopyala(*account.value());
     // The server's copy overwrote the local workstation values.
     const QString computer = GetLocalComputerName(), user = GetLocalUserName(), ip = GetLocalIp(),
                   id = GetWorkstationId(), external = GetExternalIp();

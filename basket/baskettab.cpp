@@ -5,6 +5,7 @@
 #include "busyindicator.h"
 #include "callframe.h"
 #include "datagrid.h"
+#include "errors.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "numfmt.h"
@@ -95,11 +96,9 @@ QLabel *amountLabel(bool bold = false)
 }
 
 // Fetches the basket packet of a customer on the given connection.
-bool fetchBasket(DSConnection &connection, int carino, TableData *out)
+CallResult<TableData> fetchBasket(DSConnection &connection, int carino)
 {
-    return CallServer(connection, 1, [&](TServerMethods1Client &proxy) {
-        *out = std::move(*proxy.SepetVer2(carino));
-    });
+    return Call(connection, Report::Final, [&](TServerMethods1Client &proxy) { return std::move(*proxy.SepetVer2(carino)); });
 }
 
 } // namespace
@@ -208,7 +207,12 @@ void BasketTab::ssepetShow()
     std::shared_ptr<DSConnection> clone = form.bagc.CloneConnection();
     RunAsync([out, clone, carino] {
         // The worker only fetches; the UI half puts the rows into `sepet`.
-        out->loaded = fetchBasket(*clone, carino, &out->rows);
+        auto fetched = fetchBasket(*clone, carino);
+        out->loaded = fetched.ok();
+        if (fetched)
+            out->rows = std::move(fetched.value());
+        else if (fetched.failed())
+            throw ZerdaError(fetched.error().text);
     })->Await([this, out, generation] {
         // A basket loaded on the UI thread meanwhile is newer than these rows.
         if (out->loaded && generation == m_generation) {
@@ -229,12 +233,14 @@ void BasketTab::ssepetShow()
 
 void BasketTab::SepetGetir()
 {
-    TableData rows;
     const auto clone = form.bagc.CloneConnection();
-    if (!fetchBasket(*clone, form.sbilgi.snapshot().CARINO(), &rows))
+    auto rows = fetchBasket(*clone, form.sbilgi.snapshot().CARINO());
+    if (!rows) {
+        rows.reportError();
         return;
+    }
     ++m_generation;
-    form.sepet.loadFromPacket(std::move(rows));
+    form.sepet.loadFromPacket(std::move(rows.value()));
     FormatFloatFields(form.sepet);
 }
 
@@ -262,11 +268,8 @@ void BasketTab::SepetToplamHesapla()
 
 void BasketTab::SecimGuncelle(int sirano, int secim)
 {
-    try {
-        CallServerOnClone(form.bagc, 1, [&](TServerMethods1Client &proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
-    } catch (...) {
-        // Fire and forget: the next load shows the server's flags.
-    }
+    // Fire and forget: the next load shows the server's flags.
+    (void)CallOnClone(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
 }
 
 void BasketTab::setAll(int secim)
@@ -317,8 +320,11 @@ void BasketTab::SatrSil1Click()
         return;
     const QString aciklama = form.sepet.FieldByName(QStringLiteral("BARKOD")).DisplayText() + u'-'
         + form.sepet.FieldByName(QStringLiteral("STOKADI")).DisplayText();
-    if (!CallServer(form.bagc, 1, [&](TServerMethods1Client &proxy) { proxy.SepetSatirSil(form.sbilgi.copy(), sirano, aciklama); }))
+    const auto deleted = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { proxy.SepetSatirSil(form.sbilgi.copy(), sirano, aciklama); });
+    if (!deleted) {
+        deleted.reportError();
         return;
+    }
     SepetGorunumYenile();
     ShowInfo(QStringLiteral("Satır silindi !"));
 }
@@ -329,8 +335,11 @@ void BasketTab::HepsiniSil1Click()
         return;
     if (!AskYesNo(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mbNo))
         return;
-    if (!CallServer(form.bagc, 1, [&](TServerMethods1Client &proxy) { proxy.SepetHepsiniSil(form.sbilgi.copy()); }))
+    const auto deleted = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { proxy.SepetHepsiniSil(form.sbilgi.copy()); });
+    if (!deleted) {
+        deleted.reportError();
         return;
+    }
     ShowInfo(QStringLiteral("Sepet Silindi !"));
     SepetGorunumYenile();
 }

@@ -179,16 +179,16 @@ TONAYSIP::~TONAYSIP() = default;
 void TONAYSIP::SecenekleriGetir()
 {
     TableData teslim, kargoTurleri;
-    bool got = false;
-    CallServerOnClone(*bagc, 1, [&](TServerMethods1Client &proxy) {
+    const auto got = CallOnClone(*bagc, Report::Final, [&](TServerMethods1Client &proxy) {
         if (TableData *t = proxy.TeslimVer())
             teslim = *t;
         if (TableData *t = proxy.KargoVer())
             kargoTurleri = *t;
-        got = true;
     });
-    if (!got)
+    if (!got) {
+        got.reportError();
         return;
+    }
     const auto doldur = [](TRadioGrubu *group, const TableData &t) {
         group->clear();
         if (t.columnCount() < 2)
@@ -216,14 +216,14 @@ void TONAYSIP::KargolariGetir(int id)
     kargocombo->clear();
     kargo.Close();
     TableData carriers;
-    bool got = false;
-    CallServer(*bagc, 1, [&](TServerMethods1Client &proxy) {
+    const auto got = Call(*bagc, Report::Final, [&](TServerMethods1Client &proxy) {
         if (TableData *t = proxy.KargolarVer(id))
             carriers = *t;
-        got = true;
     });
-    if (!got)
+    if (!got) {
+        got.reportError();
         return;
+    }
     kargo.loadFromReader(carriers);
     kargocombo->addItem(QStringLiteral(" "));
     const int adi = carriers.indexOf(QStringLiteral("ADI"));

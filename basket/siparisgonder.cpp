@@ -18,16 +18,14 @@ const char *const kGonderilecekParcaYok = "Gönderilecek Parça Yok ";
 const char *const kSiparisGonderildi = "Siparişiniz Gönderildi !";
 const char *const kSiparisGondermeHatasi = "Sipariş Göndermede Hata";
 
-bool SiparisGonder(DSConnection &bagc, const Session &sbilgi, int KN, int kt, const QString &aciklama, int td)
+CallResult<bool> SiparisGonder(DSConnection &bagc, const Session &sbilgi, int KN, int kt, const QString &aciklama, int td)
 {
     auto BB = sbilgi.copy();
     const qint32 carino = BB->CARINO();
     const qint32 verenid = BB->Sirano();
-    bool stored = false;
-    CallServer(bagc, 1, [&](TServerMethods1Client &proxy) {
-        stored = proxy.SiparisKaydet(std::move(BB), carino, td, kt, aciklama, verenid, KN);
+    return Call(bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+        return proxy.SiparisKaydet(std::move(BB), carino, td, kt, aciklama, verenid, KN);
     });
-    return stored;
 }
 
 void GonderClick(TForm1 &form, const QString &warningText, const QString &totalText)
@@ -41,7 +39,12 @@ void GonderClick(TForm1 &form, const QString &warningText, const QString &totalT
         d->Label3->setText(warningText);
         if (Seams::instance().execDialog(d.get()) != QDialog::Accepted)
             return;
-        if (SiparisGonder(form.bagc, form.sbilgi, d->KN, d->kt, d->aciklamagir->toPlainText(), d->td)) {
+        const auto stored = SiparisGonder(form.bagc, form.sbilgi, d->KN, d->kt, d->aciklamagir->toPlainText(), d->td);
+        if (stored.failed()) {
+            stored.reportError(); // the server's own text, nothing more
+            return;
+        }
+        if (stored.valueOr(false)) {
             ShowInfo(QString::fromUtf8(kSiparisGonderildi));
             if (form.SepetGorunumYenile)
                 form.SepetGorunumYenile();
@@ -63,16 +66,12 @@ void CariBakiyeUyariBak(const DSConnection &main, const Session &session, std::f
     const qint32 carino = session.snapshot().CARINO();
     const int kontrol = ++g_sonKontrol;
     StartPlainThread([clone, carino, kontrol, showOnUi = std::move(showOnUi)]() mutable {
-        if (!OpenConnection(*clone, 0))
+        const auto found = Call(*clone, Report::Attempts, [&](TServerMethods1Client &proxy) {
+            return proxy.CariVadeGunGecmismiBul(carino);
+        });
+        if (found.notConnected())
             return;
-        QString text;
-        try {
-            TServerMethods1Client proxy(clone.get());
-            text = proxy.CariVadeGunGecmismiBul(carino);
-        } catch (...) {
-            text.clear();
-        }
-        clone->Close();
+        const QString text = found.valueOr(QString()); // a failed check shows no warning
         clone.reset();
         Synchronize([&] {
             if (kontrol == g_sonKontrol.load() && showOnUi)

@@ -2,6 +2,8 @@
 // Sending the basket as an order ("Gönder") and the customer's overdue or
 // balance warning shown on the basket tab.
 
+#include "callframe.h"
+
 #include <QString>
 #include <functional>
 
@@ -14,9 +16,9 @@ class TForm1;
 // geneltoplaml shows. Errors go to the default error report.
 void GonderClick(TForm1 &form, const QString &warningText, const QString &totalText);
 
-// "TServerMethods1.SiparisKaydet" on `bagc` (report 1). False when the
-// connection could not be opened or the server did not store the order.
-bool SiparisGonder(DSConnection &bagc, const Session &sbilgi, int KN, int kt, const QString &aciklama, int td);
+// "TServerMethods1.SiparisKaydet" on `bagc` (final report): whether the
+// server stored the order, or why the call failed.
+CallResult<bool> SiparisGonder(DSConnection &bagc, const Session &sbilgi, int KN, int kt, const QString &aciklama, int td);
 
 // Fetches the warning on a thread of its own with a clone of `main`, then
 // hands the text to `showOnUi` on the UI thread (empty: no warning). Silent

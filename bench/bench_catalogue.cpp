@@ -187,7 +187,7 @@ int memoryRun(quint16 port, const QString &term)
     TForm1 form;
     form.bagc.Params["Port"] = QString::number(port);
     installSubsystems(form);
-    CallServer(form.bagc, 1, [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
+    (void)Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
     form.resize(1600, 900);
     form.show();
     QCoreApplication::processEvents();
@@ -236,7 +236,7 @@ int main(int argc, char *argv[])
     TForm1 form;
     form.bagc.Params["Port"] = QString::number(server.port());
     installSubsystems(form);
-    CallServer(form.bagc, 1, [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
+    (void)Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
     form.resize(1600, 900);
     form.show();
     auto *lists = form.findChild<StockLists *>();
@@ -248,7 +248,7 @@ int main(int argc, char *argv[])
                                  "TERMOSTAT", "BUJI", "RULMAN", "AMORTISOR", "BALATA", "DISKI", "ARKA", "ON",
                                  "FILTRESI", "FREN", "CLIO", "TOYOTA"};
     QList<QPair<QString, int>> terms;
-    CallServer(form.bagc, 1, [&](TServerMethods1Client &proxy) {
+    (void)Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
         for (int target : {100, 2000, 20000}) {
             int rows = 0;
             const QString term = pickTerm(proxy, session, candidates, target, &rows);

@@ -151,12 +151,12 @@ bool SepeteEkle(TForm1 &form, const KaynakSatir &satir, double miktar, double fi
     auto bilgim = form.sbilgi.copy();
     const qint32 carino = bilgim->CARINO();
     const qint32 verenid = bilgim->Sirano();
-    qint32 sonuc = 0;
-    CallServer(form.bagc, 1, [&](TServerMethods1Client &proxy) {
-        sonuc = proxy.SepetEkle2(std::move(bilgim), carino, satir.stokno, satir.barkod, satir.stokadi, miktar,
-                                 satir.kdv, fiyat, oranlar[0], verenid, satir.k, oranlar[1], oranlar[2], oranlar[3]);
+    const auto sonuc = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+        return proxy.SepetEkle2(std::move(bilgim), carino, satir.stokno, satir.barkod, satir.stokadi, miktar,
+                                satir.kdv, fiyat, oranlar[0], verenid, satir.k, oranlar[1], oranlar[2], oranlar[3]);
     });
-    if (sonuc != 1)
+    sonuc.reportError();
+    if (sonuc.valueOr(0) != 1)
         return false;
     if (form.SepetGetir)
         form.SepetGetir();
@@ -173,13 +173,13 @@ bool SepetSatirGuncelle(TForm1 &form, const SepetSatiri &satir, double miktar, d
     auto bilgim = form.sbilgi.copy();
     const qint32 carino = bilgim->CARINO();
     const qint32 verenid = bilgim->Sirano();
-    qint32 sonuc = 0;
-    CallServer(form.bagc, 1, [&](TServerMethods1Client &proxy) {
-        sonuc = proxy.SepetGuncelle2(std::move(bilgim), carino, 0, satir.barkod, satir.stokadi, miktar, satir.kdv, fiyat,
-                                     satir.oranlar[0], verenid, satir.sirano, satir.oranlar[1], satir.oranlar[2],
-                                     satir.oranlar[3]);
+    const auto sonuc = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+        return proxy.SepetGuncelle2(std::move(bilgim), carino, 0, satir.barkod, satir.stokadi, miktar, satir.kdv, fiyat,
+                                    satir.oranlar[0], verenid, satir.sirano, satir.oranlar[1], satir.oranlar[2],
+                                    satir.oranlar[3]);
     });
-    return sonuc == 1;
+    sonuc.reportError();
+    return sonuc.valueOr(0) == 1;
 }
 
 bool SepetSatirGuncelle(TForm1 &form, int sirano, double miktar, double fiyat)

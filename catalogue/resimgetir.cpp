@@ -44,26 +44,22 @@ QImage jpegCoz(const QByteArray &bytes)
 
 void ResimGetir(DSConnection &bagc, int stokno, TResim *target)
 {
-    try {
-        CallServer(bagc, 1, [&](TServerMethods1Client &proxy) {
-            qint64 boy = 0;
-            QIODevice *stream = proxy.ResimVer5(stokno, boy);
-            if (!stream || boy == 0)
-                return;
-            if (!stream->isSequential())
-                stream->seek(0);
-            const QByteArray copy = blokBlokOku(stream);
-            if (copy.size() != boy)
-                return;
-            const QImage image = jpegCoz(copy);
-            if (target)
-                target->setPicture(image);
-        });
-    } catch (const ZerdaError &e) {
-        ShowPlainMessage(QString::fromLatin1(e.className()) + QStringLiteral(": ") + e.message());
-    } catch (const std::exception &e) {
-        ShowPlainMessage(QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what()));
-    }
+    const auto shown = Call(bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+        qint64 boy = 0;
+        QIODevice *stream = proxy.ResimVer5(stokno, boy);
+        if (!stream || boy == 0)
+            return;
+        if (!stream->isSequential())
+            stream->seek(0);
+        const QByteArray copy = blokBlokOku(stream);
+        if (copy.size() != boy)
+            return;
+        const QImage image = jpegCoz(copy);
+        if (target)
+            target->setPicture(image);
+    });
+    if (shown.failed())
+        ShowPlainMessage(shown.error().className + QStringLiteral(": ") + shown.error().text);
 }
 
 void ResimGetir(TForm1 &form, int stokno, TResim *target)

@@ -4,6 +4,7 @@
 #include "busyindicator.h"
 #include "callframe.h"
 #include "datagrid.h"
+#include "errors.h"
 #include "itementry.h"
 #include "mainwindow.h"
 #include "messages.h"
@@ -263,19 +264,15 @@ void StockLists::startSearch(const QString &text)
     std::shared_ptr<DSConnection> clone = form.bagc.CloneConnection();
     RunAsync([out, session, clone, text] {
         // StokAra: any failure, or a packet without IND1, is the error flag.
-        try {
-            const bool opened = CallServer(*clone, 0, [&](TServerMethods1Client &proxy) {
-                TableData *packet = proxy.StokAraGetir(text, std::make_unique<TSonucBilgisi>(*session));
-                if (packet->indexOf(QStringLiteral("IND1")) < 0)
-                    out->hata = true;
-                else
-                    out->rows = std::move(*packet);
-            });
-            if (!opened)
+        const auto found = Call(*clone, Report::Attempts, [&](TServerMethods1Client &proxy) {
+            TableData *packet = proxy.StokAraGetir(text, std::make_unique<TSonucBilgisi>(*session));
+            if (packet->indexOf(QStringLiteral("IND1")) < 0)
                 out->hata = true;
-        } catch (...) {
+            else
+                out->rows = std::move(*packet);
+        });
+        if (!found)
             out->hata = true;
-        }
     })->Await([this, out] {
         if (!out->hata) {
             form.stok.loadFromPacket(std::move(out->rows));
@@ -325,13 +322,15 @@ void StockLists::loadList(DataGrid *grid, TClientDataSet &ds, LoadGuard &guard, 
     const TSonucBilgisi s = form.sbilgi.snapshot();
     std::shared_ptr<DSConnection> clone = form.bagc.CloneConnection();
     RunAsync([out, s, clone, campaign] {
-        const bool opened = CallServer(*clone, 0, [&](TServerMethods1Client &proxy) {
+        const auto loaded = Call(*clone, Report::Attempts, [&](TServerMethods1Client &proxy) {
             TableData *packet = campaign ? proxy.KampanyaliVer2(s.CARINO(), s.MusteriTipi()) : proxy.YenilerVer2(s.CARINO());
             out->rows = std::move(*packet);
             out->loaded = true;
         });
-        if (!opened)
+        if (loaded.notConnected())
             out->hata = true;
+        else if (loaded.failed())
+            throw ZerdaError(loaded.error().text); // reported after the view is restored
     })->Await([=, this, &ds, &guard] {
         // A server error leaves the rows as they were; it is reported after this.
         if (out->loaded) {

@@ -5,7 +5,7 @@
 
 const char *const kConnectionFailedText = "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!";
 
-bool OpenConnection(DSConnection &connection, int report)
+bool OpenConnection(DSConnection &connection, Report report)
 {
     constexpr int kAttempts = 11;
     connection.Close();
@@ -20,28 +20,39 @@ bool OpenConnection(DSConnection &connection, int report)
             ++failed;
         }
     }
-    if (report == 1)
+    if (report == Report::Final)
         ShowError(QString::fromUtf8(kConnectionFailedText));
     return false;
 }
 
-bool CallServer(DSConnection &connection, int report, const std::function<void(TServerMethods1Client &)> &fn)
+void reportCallError(const CallError &error)
+{
+    ReportError(error.text);
+}
+
+namespace callframe_detail {
+
+std::optional<CallError> run(DSConnection &connection, Report report,
+                             const std::function<void(TServerMethods1Client &)> &fn)
 {
     if (!OpenConnection(connection, report))
-        return false;
+        return CallError{CallError::Kind::NoConnection, QString::fromUtf8(kConnectionFailedText), {}};
+    std::optional<CallError> error;
     try {
         TServerMethods1Client proxy(&connection);
         fn(proxy);
-    } catch (...) {
-        connection.Close();
-        throw;
+    } catch (const ZerdaError &e) {
+        error = CallError{CallError::Kind::Failed, e.message(), QString::fromLatin1(e.className())};
+    } catch (const std::exception &e) {
+        error = CallError{CallError::Kind::Failed, QString::fromLocal8Bit(e.what()), QStringLiteral("Exception")};
     }
     connection.Close();
-    return true;
+    return error;
 }
 
-bool CallServerOnClone(const DSConnection &main, int report, const std::function<void(TServerMethods1Client &)> &fn)
+std::unique_ptr<DSConnection> cloneOf(const DSConnection &main)
 {
-    const auto clone = main.CloneConnection();
-    return CallServer(*clone, report, fn);
+    return main.CloneConnection();
 }
+
+} // namespace callframe_detail

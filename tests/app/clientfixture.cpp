@@ -26,10 +26,12 @@ ClientFixture::ClientFixture(TestServer &server, const QString &user)
     const QString workstation = QStringLiteral("FIXTURE-") + user;
     if (!server.registerWorkstation(workstation, user))
         qFatal("could not register the test workstation");
-    CallServer(form->bagc, 1, [&](TServerMethods1Client &proxy) {
+    const auto fetched = Call(form->bagc, Report::Final, [&](TServerMethods1Client &proxy) {
         if (const TSonucBilgisi *account = proxy.BuyukGetir(workstation))
             form->sbilgi.Kopyala(*account);
     });
+    if (!fetched)
+        qFatal("could not fetch the test account");
     form->resize(1600, 900);
     form->show();
     form->ShapeForCustomerType(form->sbilgi.snapshot().MusteriTipi());

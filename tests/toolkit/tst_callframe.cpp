@@ -23,6 +23,8 @@ static void pointAt(DSConnection &c, quint16 port)
     c.Params["Port"] = QString::number(port);
 }
 
+Q_DECLARE_METATYPE(Report)
+
 class TstCallFrame : public QObject
 {
     Q_OBJECT
@@ -39,23 +41,27 @@ private slots:
 
 void TstCallFrame::serverDown_data()
 {
-    QTest::addColumn<int>("report");
-    QTest::newRow("report 0: attempts only") << 0;
-    QTest::newRow("report 1: attempts and the final message") << 1;
+    QTest::addColumn<Report>("report");
+    QTest::newRow("attempts only") << Report::Attempts;
+    QTest::newRow("attempts and the final message") << Report::Final;
 }
 
 void TstCallFrame::serverDown()
 {
-    QFETCH(int, report);
+    QFETCH(Report, report);
     FakeSeams seams;
     DSConnection c;
     const quint16 port = freePort();
     pointAt(c, port);
-    QVERIFY(!OpenConnection(c, report));
+    bool called = false;
+    const auto result = Call(c, report, [&](TServerMethods1Client &) { called = true; });
+    QVERIFY(!called);
+    QVERIFY(result.notConnected());
     QCOMPARE(seams.plain.size(), 11);
     QCOMPARE(seams.sleeps, 11);
     QVERIFY(seams.plain.first().contains(QStringLiteral("127.0.0.1:%1").arg(port)));
-    if (report == 1) {
+    if (report == Report::Final) {
+        QCOMPARE(seams.dialogs.size(), 1);
         QCOMPARE(seams.dialogTexts(), QStringList{QString::fromUtf8(kConnectionFailedText)});
         QCOMPARE(seams.dialogs.first().kind, int(mtError));
         QCOMPARE(seams.dialogs.first().buttons, int(mbOK));
@@ -77,7 +83,7 @@ void TstCallFrame::serverAcceptsThirdAttempt()
     };
     DSConnection c;
     pointAt(c, port);
-    QVERIFY(OpenConnection(c, 1));
+    QVERIFY(OpenConnection(c, Report::Final));
     QCOMPARE(seams.plain.size(), 2);
     QVERIFY(seams.dialogs.isEmpty());
     QVERIFY(c.Connected());
@@ -95,9 +101,9 @@ void TstCallFrame::callCopiesSessionAndCloses()
         s.setCARINO(1001);
         s.setADI("DEMO");
     });
-    int count = 0;
-    QVERIFY(CallServer(c, 1, [&](TServerMethods1Client &proxy) { count = proxy.SepetSayisi(sbilgi.copy()); }));
-    QCOMPARE(count, 7);
+    const auto count = Call(c, Report::Final, [&](TServerMethods1Client &proxy) { return proxy.SepetSayisi(sbilgi.copy()); });
+    QVERIFY(count.ok());
+    QCOMPARE(count.value(), 7);
     QCOMPARE(server.methods(), QStringList{"SepetSayisi"});
     const QJsonObject sent = server.calls().first().params.at(0).toObject();
     QCOMPARE(sent.value("type").toString(), QStringLiteral("baglantiu.TSonucBilgisi"));
@@ -116,13 +122,15 @@ void TstCallFrame::serverErrorCarriesItsText()
     });
     DSConnection c;
     server.pointAt(c);
-    try {
-        CallServer(c, 1, [](TServerMethods1Client &proxy) { proxy.SepetSecimGuncelle(5, 1); });
-        QFAIL("no error raised");
-    } catch (const RemoteError &e) {
-        QCOMPARE(e.message(), QStringLiteral("Sepet satırı bulunamadı"));
-    }
+    const auto result = Call(c, Report::Final, [](TServerMethods1Client &proxy) { proxy.SepetSecimGuncelle(5, 1); });
+    QVERIFY(result.failed());
+    QCOMPARE(result.error().text, QStringLiteral("Sepet satırı bulunamadı"));
+    QCOMPARE(result.error().className, QStringLiteral("TDBXError"));
     QVERIFY(!c.Connected());
+    // Nothing is shown until the caller asks for the error report.
+    QVERIFY(seams.errors.isEmpty());
+    result.reportError();
+    QCOMPARE(seams.errors, QStringList{QStringLiteral("Sepet satırı bulunamadı")});
 }
 
 void TstCallFrame::oneCommandPerMethodOnAProxy()
@@ -135,7 +143,7 @@ void TstCallFrame::oneCommandPerMethodOnAProxy()
     });
     DSConnection c;
     server.pointAt(c);
-    QVERIFY(OpenConnection(c, 1));
+    QVERIFY(OpenConnection(c, Report::Final));
     TServerMethods1Client proxy(&c);
     TableData *first = proxy.TeslimVer();
     QCOMPARE(first->stringValue(0, 0), QStringLiteral("sonuç 1"));
@@ -161,7 +169,7 @@ void TstCallFrame::silentServerTimesOut()
     DSConnection c;
     server.pointAt(c);
     c.readTimeoutMs = 300;
-    QVERIFY(OpenConnection(c, 1));
+    QVERIFY(OpenConnection(c, Report::Final));
     try {
         TServerMethods1Client proxy(&c);
         proxy.KayanYaziGetir();
@@ -180,8 +188,9 @@ void TstCallFrame::failingCallStillCloses()
     DSConnection c;
     server.pointAt(c);
     // A string where an Integer is due.
-    QVERIFY_THROWS_EXCEPTION(ConversionError,
-                             CallServer(c, 1, [](TServerMethods1Client &proxy) { proxy.AcilisReklamAdet(); }));
+    const auto result = Call(c, Report::Final, [](TServerMethods1Client &proxy) { return proxy.AcilisReklamAdet(); });
+    QVERIFY(result.failed());
+    QCOMPARE(result.error().className, QStringLiteral("EConvertError"));
     QVERIFY(!c.Connected());
 }
 
