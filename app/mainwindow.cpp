@@ -7,6 +7,7 @@
 #include "girisform.h"
 #include "identity.h"
 #include "messages.h"
+#include "shelltab.h"
 #include "statusicons.h"
 #include "theme.h"
 
@@ -46,12 +47,7 @@ TForm1::TForm1(QWidget *parent)
     setMessageParent(this);
 }
 
-TForm1::~TForm1()
-{
-    // The grids detach from the datasets when they go; let them go while the
-    // datasets still exist.
-    delete takeCentralWidget();
-}
+TForm1::~TForm1() = default;
 
 void TForm1::buildHeader(QVBoxLayout *root)
 {
@@ -83,15 +79,20 @@ void TForm1::buildHeader(QVBoxLayout *root)
     row->addWidget(GifResim1);
 
     Genelmenu = new QMenu(this);
-    M1 = Genelmenu->addAction(QStringLiteral("Mail Gönder"));
+    const auto item = [this](const char *objectName, const QString &text) {
+        QAction *a = Genelmenu->addAction(text);
+        a->setObjectName(QLatin1String(objectName));
+        return a;
+    };
+    M1 = item("M1", QStringLiteral("Mail Gönder"));
     Genelmenu->addSeparator();
-    N4 = Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
+    N4 = item("N4", QStringLiteral("Şifre Değiştirme İsteği"));
     Genelmenu->addSeparator();
-    WebSiteItem = Genelmenu->addAction(QString());
+    WebSiteItem = item("WebSiteItem", QString());
     Genelmenu->addSeparator();
-    G1 = Genelmenu->addAction(QStringLiteral("Çıkış"));
+    G1 = item("G1", QStringLiteral("Çıkış"));
     Genelmenu->addSeparator();
-    R1 = Genelmenu->addAction(QStringLiteral("Raporlar"));
+    R1 = item("R1", QStringLiteral("Raporlar"));
     R1->setVisible(false);
     connect(G1, &QAction::triggered, this, [this] { G1Click(); });
     connect(WebSiteItem, &QAction::triggered, this, [this] {
@@ -133,15 +134,8 @@ void TForm1::buildSearchBar(QVBoxLayout *root)
     Panel2->addWidget(SpeedButton1);
     Panel2->addWidget(SpeedButton2);
     Panel2->addWidget(araedit, 1);
-    gifstokara = new BusyIndicator;
-    gifyeniler = new BusyIndicator;
-    gifkampanyali = new BusyIndicator;
-    gifduyuru = new BusyIndicator;
-    gifekstre = new BusyIndicator;
-    gifoncekiler = new BusyIndicator;
-    gifsepet = new BusyIndicator;
-    for (BusyIndicator *b : {gifstokara, gifyeniler, gifkampanyali, gifduyuru, gifekstre, gifoncekiler, gifsepet})
-        Panel2->addWidget(b);
+    m_busyPlace = new QHBoxLayout; // the subsystems' busy animations
+    Panel2->addLayout(m_busyPlace);
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"));
     musteritus->setVisible(false);
     Panel2->addWidget(musteritus);
@@ -167,36 +161,21 @@ void TForm1::buildLegend(QVBoxLayout *root)
     root->addLayout(Panel3);
 }
 
-QWidget *TForm1::addTab(const QString &objectName, const QString &caption)
-{
-    auto *page = new QWidget;
-    page->setObjectName(objectName);
-    auto *l = new QVBoxLayout(page);
-    l->setContentsMargins(2, 2, 2, 2);
-    sPageControl1->addTab(page, caption);
-    return page;
-}
-
 void TForm1::buildTabs(QVBoxLayout *root)
 {
     sPageControl1 = new QTabWidget;
     sPageControl1->setDocumentMode(false);
-    sstoklistesi = addTab("sstoklistesi", QStringLiteral("Stok Listesi"));
-    ssepet = addTab("ssepet", QStringLiteral("Sepet"));
-    sonceki = addTab("sonceki", QStringLiteral("Önceki Siparişler"));
-    sccariekstre = addTab("sccariekstre", QStringLiteral("Cari Ekstre"));
-    syeniler = addTab("syeniler", QStringLiteral("Yeni Stoklar"));
-    skampanyali = addTab("skampanyali", QStringLiteral("Kampanyalı Stoklar"));
-    sTabSheetduyuru = addTab("sTabSheetduyuru", QStringLiteral("Duyurular"));
-    sTabbakiyeler = addTab("sTabbakiyeler", QStringLiteral("Bakiyeler"));
-    ss = addTab("ss", QStringLiteral("Sanal Pos"));
-    tabiletisim = addTab("tabiletisim", QStringLiteral("İletişim"));
+    m_tabs = new ShellTabs(sPageControl1, this);
+    // The window's tab order; each subsystem fills its own page.
+    const struct { const char *name, *title; } order[] = {
+        {"sstoklistesi", "Stok Listesi"}, {"ssepet", "Sepet"}, {"sonceki", "Önceki Siparişler"},
+        {"sccariekstre", "Cari Ekstre"}, {"syeniler", "Yeni Stoklar"}, {"skampanyali", "Kampanyalı Stoklar"},
+        {"sTabSheetduyuru", "Duyurular"}, {"sTabbakiyeler", "Bakiyeler"}, {"ss", "Sanal Pos"},
+        {"tabiletisim", "İletişim"},
+    };
+    for (const auto &t : order)
+        m_tabs->add(QLatin1String(t.name), QString::fromUtf8(t.title));
     sPageControl1->setCurrentIndex(0);
-    connect(sPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        const auto it = m_showHandlers.constFind(sPageControl1->widget(index));
-        if (it != m_showHandlers.constEnd())
-            guarded(*it);
-    });
     root->addWidget(sPageControl1, 1);
 }
 
@@ -216,44 +195,42 @@ void TForm1::buildBottom(QVBoxLayout *root)
     root->addLayout(Panel5);
 }
 
-QString TForm1::tabCaption(const QString &title, int count)
+ShellTab *TForm1::addTab(const QString &objectName, const QString &title)
 {
-    return count < 0 ? title : QString::number(count) + u'=' + title;
+    return m_tabs->add(objectName, title);
 }
 
-void TForm1::setTabCaption(QWidget *tab, const QString &caption)
+ShellTab *TForm1::findTab(const QString &objectName) const
 {
-    sPageControl1->setTabText(sPageControl1->indexOf(tab), caption);
+    return m_tabs->find(objectName);
 }
 
-QString TForm1::tabText(QWidget *tab) const
+BusyIndicator *TForm1::addBusyIndicator(const QString &objectName)
 {
-    return sPageControl1->tabText(sPageControl1->indexOf(tab));
+    auto *b = new BusyIndicator;
+    b->setObjectName(objectName);
+    m_busyPlace->addWidget(b);
+    return b;
 }
 
-bool TForm1::isTabShown(QWidget *tab) const
+QAbstractButton *TForm1::searchButton() const
 {
-    return sPageControl1->isTabVisible(sPageControl1->indexOf(tab));
+    return SpeedButton2;
 }
 
-void TForm1::activateTab(QWidget *tab)
+QAbstractButton *TForm1::clearButton() const
 {
-    sPageControl1->setCurrentWidget(tab);
+    return SpeedButton1;
 }
 
-QVBoxLayout *TForm1::tabLayout(QWidget *tab) const
+QAction *TForm1::menuItem(const QString &objectName) const
 {
-    return static_cast<QVBoxLayout *>(tab->layout());
+    return Genelmenu->findChild<QAction *>(objectName);
 }
 
-void TForm1::onTabShown(QWidget *tab, std::function<void()> handler)
+void TForm1::onCustomerType(std::function<void(CustomerType)> shaper)
 {
-    m_showHandlers.insert(tab, std::move(handler));
-}
-
-void TForm1::onRoleShaping(std::function<void(int)> shaper)
-{
-    m_roleShapers.push_back(std::move(shaper));
+    m_shapers.push_back(std::move(shaper));
 }
 
 void TForm1::addStartupLoader(std::function<void()> loader)
@@ -261,10 +238,13 @@ void TForm1::addStartupLoader(std::function<void()> loader)
     m_startupLoaders.push_back(std::move(loader));
 }
 
+void TForm1::onStartupLoaded(std::function<void()> uiHalf)
+{
+    m_startupDone.push_back(std::move(uiHalf));
+}
+
 void TForm1::FormCreate()
 {
-    _acilisadet = 0;
-    _acilisgoruldu = false;
     QApplication::setApplicationName(QStringLiteral("Zerda Otomotiv B2B"));
     setWindowTitle(QStringLiteral("Zerda Otomotiv B2B Programı"));
     const QString computer = GetLocalComputerName(), user = GetLocalUserName(), ip = GetLocalIp(), id = GetWorkstationId();
@@ -293,24 +273,19 @@ void TForm1::RunLogin()
         terminateProcess(0);
         return;
     }
-    ShapeForCustomerType(sbilgi.snapshot().MusteriTipi());
+    ShapeForCustomerType(m_context.customerType());
     StartStartupLoad();
 }
 
-void TForm1::ShapeForCustomerType(int musteriTipi)
+void TForm1::ShapeForCustomerType(CustomerType type)
 {
-    const bool representative = musteriTipi == 1 || musteriTipi == 2;
-    if (representative) {
+    // Role-only controls start hidden; other types change nothing here.
+    if (isRepresentative(type)) {
         musteritus->setVisible(true);
         R1->setVisible(true);
-    } else if (musteriTipi == 3) {
-        R1->setVisible(false);
-    } else if (musteriTipi == 4) {
-        sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), false);
-        R1->setVisible(false);
     }
-    for (const auto &shaper : m_roleShapers)
-        shaper(musteriTipi);
+    for (const auto &shape : m_shapers)
+        shape(type);
 }
 
 void TForm1::AnaBilgiAl()
@@ -329,10 +304,8 @@ void TForm1::StartStartupLoad()
         for (const auto &load : loaders)
             load();
     })->Await([this] {
-        if (_acilisgoruldu || _acilisadet == 0)
-            return;
-        if (offerOpeningScreens)
-            offerOpeningScreens();
+        for (const auto &done : m_startupDone)
+            done();
     });
 }
 

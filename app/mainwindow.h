@@ -1,29 +1,30 @@
 #pragma once
 // The main window: header, search bar, stock-status legend, the ten tabs,
-// the general menu and the bottom tickers. It holds the session, the main
-// connection and the datasets for the whole run; each tab's view is built by
-// its own subsystem and registers its show handler here.
+// the general menu and the bottom tickers. It holds the session and the main
+// connection for the whole run and is the Shell the subsystems fill; it
+// holds none of their data.
 
-#include "clientdataset.h"
 #include "connection.h"
 #include "session.h"
+#include "sessioncontext.h"
+#include "shell.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <vector>
 
-class BusyIndicator;
 class QAction;
 class QLabel;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class ShellTabs;
 
-class TForm1 : public QMainWindow
+class TForm1 : public QMainWindow, public Shell
 {
     Q_OBJECT
 public:
@@ -33,7 +34,7 @@ public:
     // Start-up: identity, connection, login, shaping, start-up load.
     void FormCreate();
     void RunLogin();
-    void ShapeForCustomerType(int musteriTipi);
+    void ShapeForCustomerType(CustomerType type);
     void AnaBilgiAl();
     void StartStartupLoad();
     void G1Click();
@@ -41,10 +42,7 @@ public:
     // Session and connection, alive for the whole run.
     DSConnection bagc;
     Session sbilgi;
-    int _acilisadet = 0;
-    bool _acilisgoruldu = false;
-
-    TClientDataSet stok, YENILER, kampstok, sepet, ONCEKILER, EKSTRE, duyurular;
+    const SessionContext &context() const { return m_context; }
 
     // Header
     QLabel *kullanicilbl, *cariadilbl, *saticilbl;
@@ -55,34 +53,24 @@ public:
     // Search bar
     QToolButton *SpeedButton1, *SpeedButton2;
     QLineEdit *araedit;
-    BusyIndicator *gifstokara, *gifyeniler, *gifkampanyali, *gifduyuru, *gifekstre, *gifoncekiler, *gifsepet;
     QPushButton *musteritus;
     // Tabs
     QTabWidget *sPageControl1;
-    QWidget *sstoklistesi, *ssepet, *sonceki, *sccariekstre, *syeniler, *skampanyali, *sTabSheetduyuru,
-        *sTabbakiyeler, *ss, *tabiletisim;
     // Bottom tickers
     QLabel *kayanyazi, *RealTimeMarquee1;
 
-    // "count=title", or the title alone when count < 0.
-    static QString tabCaption(const QString &title, int count);
-    void setTabCaption(QWidget *tab, const QString &caption);
-    QString tabText(QWidget *tab) const;
-    bool isTabShown(QWidget *tab) const;
-    void activateTab(QWidget *tab);
-    QVBoxLayout *tabLayout(QWidget *tab) const;
-
-    // Registered by the subsystems.
-    void onTabShown(QWidget *tab, std::function<void()> handler);
-    void onRoleShaping(std::function<void(int musteriTipi)> shaper);
-    void addStartupLoader(std::function<void()> loader); // runs on the start-up worker
-    std::function<void()> offerOpeningScreens;           // UI half of the start-up load
-
-    // Operations one subsystem offers the others, set when each is installed.
-    std::function<void()> SepetGetir;                   // basket: load `sepet` (UI thread)
-    std::function<void()> SepetGorunumYenile;           // basket: reload, tab caption, totals
-    std::function<void(int sirano)> SepetSatirDegistir; // item entry for a basket line
-    std::function<void(int stokno)> ShowOrderMovements; // the item's order history
+    // Shell
+    ShellTab *addTab(const QString &objectName, const QString &title) override;
+    ShellTab *findTab(const QString &objectName) const override;
+    BusyIndicator *addBusyIndicator(const QString &objectName) override;
+    QLineEdit *searchBox() const override { return araedit; }
+    QAbstractButton *searchButton() const override;
+    QAbstractButton *clearButton() const override;
+    QAction *menuItem(const QString &objectName) const override;
+    QWidget *dialogOwner() const override { return const_cast<TForm1 *>(this); }
+    void onCustomerType(std::function<void(CustomerType)> shaper) override;
+    void addStartupLoader(std::function<void()> loader) override;
+    void onStartupLoaded(std::function<void()> uiHalf) override;
 
     // Login step; tests replace it to skip the dialog.
     std::function<bool()> loginDialog;
@@ -96,10 +84,12 @@ private:
     void buildLegend(QVBoxLayout *root);
     void buildTabs(QVBoxLayout *root);
     void buildBottom(QVBoxLayout *root);
-    QWidget *addTab(const QString &objectName, const QString &caption);
     bool showLoginDialog();
 
-    QHash<QWidget *, std::function<void()>> m_showHandlers;
-    std::vector<std::function<void(int)>> m_roleShapers;
+    SessionContext m_context{bagc, sbilgi};
+    ShellTabs *m_tabs = nullptr;
+    QHBoxLayout *m_busyPlace = nullptr;
+    std::vector<std::function<void(CustomerType)>> m_shapers;
     std::vector<std::function<void()>> m_startupLoaders;
+    std::vector<std::function<void()>> m_startupDone;
 };

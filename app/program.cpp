@@ -1,13 +1,24 @@
 #include "program.h"
 
 #include "baskettab.h"
-#include "itementry.h"
 #include "mainwindow.h"
 #include "stocklists.h"
 
-void installSubsystems(TForm1 &form)
+Subsystems installSubsystems(TForm1 &form)
 {
-    new StockLists(form); // owned by the window
-    new BasketTab(form);
-    installItemEntry(form);
+    Subsystems s;
+    s.catalogue = new StockLists(form, form.context(), &form);
+    s.basket = new BasketTab(form, form.context(), &form);
+
+    // Item entry adds to and changes the basket; the basket opens item entry on a line.
+    BasketTab *basket = s.basket;
+    s.catalogue->itemEntry().setBasket({
+        [basket] { return basket->lines(); },
+        [basket] { basket->SepetGetir(); },
+        [basket] { basket->SepetGorunumYenile(); },
+    });
+    StockLists *catalogue = s.catalogue;
+    QObject::connect(basket, &BasketTab::lineChangeRequested, catalogue,
+                     [catalogue](int sirano) { catalogue->itemEntry().SepetSatirDegistir(sirano); });
+    return s;
 }

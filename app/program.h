@@ -1,4 +1,14 @@
 #pragma once
-// Puts the subsystems' views and operations into the main window.
+// The one place that knows every subsystem: installs each into the main
+// window and wires the links between them.
+
 class TForm1;
-void installSubsystems(TForm1 &form);
+class StockLists;
+class BasketTab;
+
+struct Subsystems {
+    StockLists *catalogue = nullptr;
+    BasketTab *basket = nullptr;
+};
+
+Subsystems installSubsystems(TForm1 &form);

@@ -1,17 +1,17 @@
 #include "baskettab.h"
 
-#include "async.h"
 #include "baskettotals.h"
 #include "busyindicator.h"
 #include "callframe.h"
 #include "datagrid.h"
-#include "errors.h"
-#include "mainwindow.h"
+#include "gridlayout.h"
 #include "messages.h"
 #include "numfmt.h"
+#include "session.h"
+#include "shell.h"
+#include "shelltab.h"
 #include "siparisgonder.h"
 #include "statusicons.h"
-#include "stocklists.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -103,12 +103,13 @@ CallResult<TableData> fetchBasket(DSConnection &connection, int carino)
 
 } // namespace
 
-BasketTab::BasketTab(TForm1 &f)
-    : QObject(&f), form(f)
+BasketTab::BasketTab(Shell &shell, const SessionContext &session, QObject *parent)
+    : QObject(parent), m_shell(shell), m_session(session)
 {
     cxGrid2 = new DataGrid(kBasketColumns);
+    m_grid = cxGrid2;
     cxGrid2->setObjectName("cxGrid2");
-    cxGrid2->setDataSet(&form.sepet);
+    cxGrid2->setDataSet(&sepet);
     cxGrid2->setRowHeight(40);
     cxGrid2->setFooterCount(QStringLiteral("STOKADI"));
     cxGrid2->setFooterSum(QStringLiteral("MIKTAR"));
@@ -166,9 +167,14 @@ BasketTab::BasketTab(TForm1 &f)
     bottom->addWidget(totals);
     bottom->addWidget(Button1, 0, Qt::AlignBottom);
 
-    QVBoxLayout *page = form.tabLayout(form.ssepet);
+    ssepet = shell.addTab(QStringLiteral("ssepet"), kTitle);
+    QVBoxLayout *page = ssepet->layout();
     page->addWidget(cxGrid2, 1);
     page->addLayout(bottom);
+    gifsepet = shell.addBusyIndicator(QStringLiteral("gifsepet"));
+    // Connecting tells its own failure (final report); no message of the tab's.
+    m_load = std::make_unique<TabLoad<TableData>>(session, LoadView{gifsepet, cxGrid2}, LoadFailure::ReportOnly,
+                                                  [this] { return loadSteps(); });
 
     connect(Button4, &QPushButton::clicked, this, [this] { guarded([this] { Button4Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { guarded([this] { Button5Click(); }); });
@@ -179,74 +185,66 @@ BasketTab::BasketTab(TForm1 &f)
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
     connect(cxGrid2, &DataGrid::resized, this, [this] {
         if (cxGrid2->isEnabled())
-            StockLists::GridDuzenle(cxGrid2);
+            GridDuzenle(cxGrid2);
     });
 
-    form.SepetGetir = [this] { SepetGetir(); };
-    form.SepetGorunumYenile = [this] { SepetGorunumYenile(); };
-    form.onTabShown(form.ssepet, [this] { ssepetShow(); });
-    form.onRoleShaping([this](int t) { shapeFor(t); });
+    connect(ssepet, &ShellTab::shown, this, [this] { guarded([this] { ssepetShow(); }); });
+    shell.onCustomerType([this](CustomerType t) { shapeFor(t); });
+}
+
+BasketTab::~BasketTab()
+{
+    delete m_grid.data(); // before the dataset it shows
 }
 
 void BasketTab::ssepetShow()
 {
-    if (!m_load.begin())
-        return; // the running load reloads once more when it ends
+    m_load->start();
+}
+
+LoadSteps<TableData> BasketTab::loadSteps()
+{
     lbluyarbakiye->clear();
-    form.gifsepet->start();
-    cxGrid2->setEnabled(false);
-    cxGrid2->detach();
-    cxGrid2->beginUpdate();
-
-    CariBakiyeUyariBak(form.bagc, form.sbilgi, [this](const QString &text) { lbluyarbakiye->setText(text); });
-
-    struct Outcome { bool loaded = false; TableData rows; };
-    auto out = std::make_shared<Outcome>();
-    const int carino = form.sbilgi.snapshot().CARINO();
-    const int generation = m_generation;
-    std::shared_ptr<DSConnection> clone = form.bagc.CloneConnection();
-    RunAsync([out, clone, carino] {
+    CariBakiyeUyariBak(m_session.connection(), m_session.session(), [this](const QString &text) { lbluyarbakiye->setText(text); });
+    const int carino = m_session.carino();
+    return {
         // The worker only fetches; the UI half puts the rows into `sepet`.
-        auto fetched = fetchBasket(*clone, carino);
-        out->loaded = fetched.ok();
-        if (fetched)
-            out->rows = std::move(fetched.value());
-        else if (fetched.failed())
-            throw ZerdaError(fetched.error().text);
-    })->Await([this, out, generation] {
-        // A basket loaded on the UI thread meanwhile is newer than these rows.
-        if (out->loaded && generation == m_generation) {
-            form.sepet.loadFromPacket(std::move(out->rows));
-            FormatFloatFields(form.sepet);
-        }
-        setCaption();
-        SepetToplamHesapla();
-        cxGrid2->setEnabled(true);
-        cxGrid2->attach();
-        cxGrid2->endUpdate();
-        form.gifsepet->stop();
-        StockLists::GridDuzenle(cxGrid2);
-        if (m_load.finish())
-            ssepetShow();
-    });
+        [carino](DSConnection &clone) { return fetchBasket(clone, carino); },
+        [this](TableData &&rows) {
+            sepet.loadFromPacket(std::move(rows));
+            FormatFloatFields(sepet);
+        },
+        [this](LoadOutcome) {
+            setCaption();
+            SepetToplamHesapla();
+            GridDuzenle(cxGrid2);
+        },
+    };
 }
 
 void BasketTab::SepetGetir()
 {
-    const auto clone = form.bagc.CloneConnection();
-    auto rows = fetchBasket(*clone, form.sbilgi.snapshot().CARINO());
+    const auto clone = m_session.clone();
+    auto rows = fetchBasket(*clone, m_session.carino());
     if (!rows) {
         rows.reportError();
         return;
     }
-    ++m_generation;
-    form.sepet.loadFromPacket(std::move(rows.value()));
-    FormatFloatFields(form.sepet);
+    m_load->supersede(); // a background load still running has older rows
+    sepet.loadFromPacket(std::move(rows.value()));
+    FormatFloatFields(sepet);
+}
+
+TClientDataSet *BasketTab::lines()
+{
+    if (!sepet.Active())
+        SepetGetir();
+    return &sepet;
 }
 
 void BasketTab::setCaption()
 {
-    form.setTabCaption(form.ssepet, TForm1::tabCaption(kTitle, form.sepet.RecordCount()));
+    ssepet->setCount(sepet.RecordCount());
 }
 
 void BasketTab::SepetGorunumYenile()
@@ -258,7 +256,7 @@ void BasketTab::SepetGorunumYenile()
 
 void BasketTab::SepetToplamHesapla()
 {
-    const BasketTotals t = basketTotals(form.sepet);
+    const BasketTotals t = basketTotals(sepet);
     aratoplaml->setText(formatFloat(moneyFormat(), t.toplam));
     indiriml->setText(formatFloat(moneyFormat(), t.indirim));
     vergil->setText(formatFloat(moneyFormat(), t.vergi));
@@ -269,25 +267,25 @@ void BasketTab::SepetToplamHesapla()
 void BasketTab::SecimGuncelle(int sirano, int secim)
 {
     // Fire and forget: the next load shows the server's flags.
-    (void)CallOnClone(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
+    (void)CallOnClone(m_session.connection(), Report::Final, [&](TServerMethods1Client &proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
 }
 
 void BasketTab::setAll(int secim)
 {
-    if (!HasRows(form.sepet))
+    if (!HasRows(sepet))
         return;
-    const TField sec = form.sepet.FieldByName(QStringLiteral("SEC"));
-    const TField sirano = form.sepet.FieldByName(QStringLiteral("SIRANO"));
-    for (form.sepet.First(); !form.sepet.Eof(); form.sepet.Next()) {
-        form.sepet.Edit();
+    const TField sec = sepet.FieldByName(QStringLiteral("SEC"));
+    const TField sirano = sepet.FieldByName(QStringLiteral("SIRANO"));
+    for (sepet.First(); !sepet.Eof(); sepet.Next()) {
+        sepet.Edit();
         sec.setAsInteger(secim);
-        form.sepet.Post();
+        sepet.Post();
         SecimGuncelle(sirano.AsInteger(), secim); // one call per line, each on a fresh connection
     }
     SepetToplamHesapla();
-    if (form.araedit->isEnabled()) {
-        form.araedit->selectAll();
-        form.araedit->setFocus();
+    if (QLineEdit *araedit = m_shell.searchBox(); araedit->isEnabled()) {
+        araedit->selectAll();
+        araedit->setFocus();
     }
 }
 
@@ -296,18 +294,17 @@ void BasketTab::Deitir1Click()
     if (!cxGrid2->hasFocusedRow())
         return;
     const int sirano = cxGrid2->focusedValue(QStringLiteral("SIRANO")).toInt();
-    form.sepet.Locate(QStringLiteral("SIRANO"), sirano);
+    sepet.Locate(QStringLiteral("SIRANO"), sirano);
     if (cxGrid2->focusedColumnCaption() == QStringLiteral("Seç")) {
-        const int value = form.sepet.FieldByName(QStringLiteral("SEC")).AsInteger() == 0 ? 1 : 0;
-        form.sepet.Edit();
-        form.sepet.FieldByName(QStringLiteral("SEC")).setAsInteger(value);
-        form.sepet.Post();
+        const int value = sepet.FieldByName(QStringLiteral("SEC")).AsInteger() == 0 ? 1 : 0;
+        sepet.Edit();
+        sepet.FieldByName(QStringLiteral("SEC")).setAsInteger(value);
+        sepet.Post();
         SecimGuncelle(sirano, value);
         SepetToplamHesapla();
         return;
     }
-    if (form.SepetSatirDegistir)
-        form.SepetSatirDegistir(sirano);
+    emit lineChangeRequested(sirano);
 }
 
 void BasketTab::SatrSil1Click()
@@ -315,12 +312,12 @@ void BasketTab::SatrSil1Click()
     if (!cxGrid2->hasFocusedRow())
         return;
     const int sirano = cxGrid2->focusedValue(QStringLiteral("SIRANO")).toInt();
-    form.sepet.Locate(QStringLiteral("SIRANO"), sirano);
+    sepet.Locate(QStringLiteral("SIRANO"), sirano);
     if (!AskYesNo(QStringLiteral("Satırı silmek istiyor musunuz "), mbNo))
         return;
-    const QString aciklama = form.sepet.FieldByName(QStringLiteral("BARKOD")).DisplayText() + u'-'
-        + form.sepet.FieldByName(QStringLiteral("STOKADI")).DisplayText();
-    const auto deleted = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { proxy.SepetSatirSil(form.sbilgi.copy(), sirano, aciklama); });
+    const QString aciklama = sepet.FieldByName(QStringLiteral("BARKOD")).DisplayText() + u'-'
+        + sepet.FieldByName(QStringLiteral("STOKADI")).DisplayText();
+    const auto deleted = Call(m_session.connection(), Report::Final, [&](TServerMethods1Client &proxy) { proxy.SepetSatirSil(m_session.recordCopy(), sirano, aciklama); });
     if (!deleted) {
         deleted.reportError();
         return;
@@ -331,11 +328,11 @@ void BasketTab::SatrSil1Click()
 
 void BasketTab::HepsiniSil1Click()
 {
-    if (!HasRows(form.sepet))
+    if (!HasRows(sepet))
         return;
     if (!AskYesNo(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mbNo))
         return;
-    const auto deleted = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { proxy.SepetHepsiniSil(form.sbilgi.copy()); });
+    const auto deleted = Call(m_session.connection(), Report::Final, [&](TServerMethods1Client &proxy) { proxy.SepetHepsiniSil(m_session.recordCopy()); });
     if (!deleted) {
         deleted.reportError();
         return;
@@ -346,15 +343,16 @@ void BasketTab::HepsiniSil1Click()
 
 void BasketTab::Button1Click()
 {
-    GonderClick(form, lbluyarbakiye->text(), geneltoplaml->text());
+    GonderClick(m_session, m_shell.dialogOwner(), sepet, lbluyarbakiye->text(), geneltoplaml->text(),
+                [this] { SepetGorunumYenile(); });
 }
 
-void BasketTab::shapeFor(int musteriTipi)
+void BasketTab::shapeFor(CustomerType type)
 {
-    if (musteriTipi == 1 || musteriTipi == 2) {
+    if (isRepresentative(type)) {
         cxGrid2->setColumnVisible(QStringLiteral("KALAN"), true);
         cxGrid2->setColumnOffered(QStringLiteral("KALAN"), true);
-    } else if (musteriTipi == 3) {
+    } else if (type == CustomerType::CustomerWithoutStatus) {
         cxGrid2->setColumnVisible(QStringLiteral("DURUM"), false);
         cxGrid2->setColumnOffered(QStringLiteral("DURUM"), false);
     }

@@ -1,25 +1,34 @@
 #pragma once
 // The basket tab: the server's basket lines, their selection, totals and edits.
 
-#include "loadguard.h"
+#include "clientdataset.h"
+#include "customertype.h"
+#include "tabload.h"
 
 #include <QObject>
+#include <QPointer>
+#include <memory>
 
+class BusyIndicator;
 class DataGrid;
 class QAction;
-class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class TForm1;
+class SessionContext;
+class Shell;
+class ShellTab;
 
 class BasketTab : public QObject
 {
     Q_OBJECT
 public:
-    explicit BasketTab(TForm1 &form);
+    BasketTab(Shell &shell, const SessionContext &session, QObject *parent = nullptr);
+    ~BasketTab() override;
 
-    TForm1 &form;
+    TClientDataSet sepet;
+    ShellTab *ssepet;
+    BusyIndicator *gifsepet;
     DataGrid *cxGrid2; // cxGridDBTableView1
     QMenu *PopupMenu1;
     QAction *Deitir1, *SatrSil1, *HepsiniSil1;
@@ -40,13 +49,22 @@ public:
     void SatrSil1Click();
     void HepsiniSil1Click();
     void Button1Click();
-    void shapeFor(int musteriTipi);
-    bool loading() const { return m_load.running(); }
+    void shapeFor(CustomerType type);
+    bool loading() const { return m_load->running(); }
+    // The lines, loaded first when they are not yet.
+    TClientDataSet *lines();
+
+signals:
+    // "Satır Değiştir" or a double click on a line: item entry for it.
+    void lineChangeRequested(int sirano);
 
 private:
+    LoadSteps<TableData> loadSteps();
     void setAll(int secim);
     void setCaption();
 
-    LoadGuard m_load;
-    int m_generation = 0; // bumped by every load made on the UI thread
+    Shell &m_shell;
+    const SessionContext &m_session;
+    std::unique_ptr<TabLoad<TableData>> m_load;
+    QPointer<DataGrid> m_grid;
 };

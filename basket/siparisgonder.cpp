@@ -3,11 +3,11 @@
 #include "async.h"
 #include "callframe.h"
 #include "clientdataset.h"
-#include "mainwindow.h"
 #include "messages.h"
 #include "onaysip.h"
 #include "seams.h"
 #include "session.h"
+#include "sessioncontext.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,26 +28,27 @@ CallResult<bool> SiparisGonder(DSConnection &bagc, const Session &sbilgi, int KN
     });
 }
 
-void GonderClick(TForm1 &form, const QString &warningText, const QString &totalText)
+void GonderClick(const SessionContext &session, QWidget *owner, TClientDataSet &sepet, const QString &warningText,
+                 const QString &totalText, const std::function<void()> &refresh)
 {
     guarded([&] {
-        if (!HasSelectedRows(form.sepet)) {
+        if (!HasSelectedRows(sepet)) {
             ShowWarning(QString::fromUtf8(kGonderilecekParcaYok));
             return;
         }
-        auto d = TONAYSIP::Ac(&form, form.bagc, warningText, form.sbilgi, totalText);
+        auto d = TONAYSIP::Ac(owner, session.connection(), warningText, session.session(), totalText);
         d->Label3->setText(warningText);
         if (Seams::instance().execDialog(d.get()) != QDialog::Accepted)
             return;
-        const auto stored = SiparisGonder(form.bagc, form.sbilgi, d->KN, d->kt, d->aciklamagir->toPlainText(), d->td);
+        const auto stored = SiparisGonder(session.connection(), session.session(), d->KN, d->kt, d->aciklamagir->toPlainText(), d->td);
         if (stored.failed()) {
             stored.reportError(); // the server's own text, nothing more
             return;
         }
         if (stored.valueOr(false)) {
             ShowInfo(QString::fromUtf8(kSiparisGonderildi));
-            if (form.SepetGorunumYenile)
-                form.SepetGorunumYenile();
+            if (refresh)
+                refresh();
         } else {
             ShowError(QString::fromUtf8(kSiparisGondermeHatasi));
         }

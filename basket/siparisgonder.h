@@ -8,13 +8,17 @@
 #include <functional>
 
 class DSConnection;
+class QWidget;
 class Session;
-class TForm1;
+class SessionContext;
+class TClientDataSet;
 
-// "Gönder": at least one selected line, the confirmation dialog, then the
-// order. `warningText` is what lbluyarbakiye shows, `totalText` what
-// geneltoplaml shows. Errors go to the default error report.
-void GonderClick(TForm1 &form, const QString &warningText, const QString &totalText);
+// "Gönder": at least one selected line of `sepet`, the confirmation dialog
+// (owned by `owner`), then the order; a stored order calls `refresh`.
+// `warningText` is what lbluyarbakiye shows, `totalText` what geneltoplaml
+// shows. Errors go to the default error report.
+void GonderClick(const SessionContext &session, QWidget *owner, TClientDataSet &sepet, const QString &warningText,
+                 const QString &totalText, const std::function<void()> &refresh);
 
 // "TServerMethods1.SiparisKaydet" on `bagc` (final report): whether the
 // server stored the order, or why the call failed.

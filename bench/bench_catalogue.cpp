@@ -12,6 +12,7 @@
 #include "mainwindow.h"
 #include "program.h"
 #include "seams.h"
+#include "shelltab.h"
 #include "stocklists.h"
 #include "testserver.h"
 #include "jsonreader.h"
@@ -186,7 +187,7 @@ int memoryRun(quint16 port, const QString &term)
 {
     TForm1 form;
     form.bagc.Params["Port"] = QString::number(port);
-    installSubsystems(form);
+    const Subsystems installed = installSubsystems(form);
     (void)Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
     form.resize(1600, 900);
     form.show();
@@ -196,8 +197,8 @@ int memoryRun(quint16 port, const QString &term)
     form.araedit->setText(term);
     QTest::keyClick(form.araedit, Qt::Key_Return);
     waitForLoads();
-    form.findChild<StockLists *>()->cxGrid1->view()->viewport()->grab();
-    std::printf("\n## Client memory, one search of %d rows in a fresh client\n\n", form.stok.RecordCount());
+    installed.catalogue->cxGrid1->view()->viewport()->grab();
+    std::printf("\n## Client memory, one search of %d rows in a fresh client\n\n", installed.catalogue->stok.RecordCount());
     std::printf("VmRSS %.1f MB before the search, %.1f MB after; peak (VmHWM) %.1f MB, %.1f MB before the search\n",
                 before / 1024.0, procStatusKb("VmRSS:") / 1024.0, procStatusKb("VmHWM:") / 1024.0, peakBefore / 1024.0);
     std::fflush(stdout);
@@ -235,11 +236,11 @@ int main(int argc, char *argv[])
 
     TForm1 form;
     form.bagc.Params["Port"] = QString::number(server.port());
-    installSubsystems(form);
+    const Subsystems installed = installSubsystems(form);
     (void)Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
     form.resize(1600, 900);
     form.show();
-    auto *lists = form.findChild<StockLists *>();
+    StockLists *lists = installed.catalogue;
     const TSonucBilgisi session = form.sbilgi.snapshot();
 
     // Searches a dealer types, from narrow to broad; the closest to each size is used.
@@ -267,7 +268,7 @@ int main(int argc, char *argv[])
             rows = p.rows;
             c << p.connect; sv << p.server; tr << p.transfer; pa << p.parse; mo << p.model; to << p.total;
             // The real path: Enter in the search box until the grid has painted its rows.
-            form.activateTab(form.sstoklistesi);
+            lists->sstoklistesi->activate();
             form.araedit->setText(term);
             QElapsedTimer t;
             t.start();
@@ -307,7 +308,7 @@ int main(int argc, char *argv[])
         view->viewport()->grab();
         frames << ms(t);
     }
-    std::printf("\n## Scrolling the %d-row list: 41 jumps across it, each repainted\n\n", form.stok.RecordCount());
+    std::printf("\n## Scrolling the %d-row list: 41 jumps across it, each repainted\n\n", installed.catalogue->stok.RecordCount());
     std::printf("median %.1f ms, worst %.1f ms per repaint\n", median(frames), *std::max_element(frames.begin(), frames.end()));
 
     // "Hepsini Seç" on a 500-line basket.
@@ -317,9 +318,9 @@ int main(int argc, char *argv[])
         q.exec("INSERT INTO sepet (carino, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3, ind4, k, sec, veren, tarih)"
                " SELECT 1001, stokno, barkod, adi, 1, listefiyat, kdv, 10, 5, 0, 0, 0, 0, 1, 46000 FROM stok LIMIT 500");
     }
-    form.activateTab(form.ssepet);
+    installed.basket->ssepet->activate();
     waitForLoads();
-    auto *basket = form.findChild<BasketTab *>();
+    BasketTab *basket = installed.basket;
     QList<double> selectAll;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
@@ -328,7 +329,7 @@ int main(int argc, char *argv[])
         selectAll << ms(t);
     }
     std::printf("\n## \"Hepsini Seç\" / \"Seçimleri Kaldır\" on a %d-line basket (one call per line, each on a new connection)\n\n",
-                form.sepet.RecordCount());
+                basket->sepet.RecordCount());
     std::printf("runs: %.0f ms, %.0f ms, %.0f ms\n", selectAll[0], selectAll[1], selectAll[2]);
     Seams::install(nullptr);
     return 0;

@@ -4,23 +4,16 @@
 #include "asyncresim.h"
 #include "callframe.h"
 #include "clientdataset.h"
-#include "mainwindow.h"
 #include "messages.h"
 #include "resimgetir.h"
 #include "seams.h"
+#include "session.h"
+#include "sessioncontext.h"
 
 #include <QLabel>
 #include <QSpinBox>
 
 namespace {
-
-enum class Akis { StokListesi, Yeniler, Kampanyali };
-
-bool temsilci(const TForm1 &form)
-{
-    const int tip = form.sbilgi.snapshot().MusteriTipi();
-    return tip == 1 || tip == 2;
-}
 
 // Header text of a column that a list may lack.
 QString metin(TClientDataSet &ds, const char *field)
@@ -67,13 +60,25 @@ std::optional<int> onaylananMiktar(Tstokayarinti &d)
     return q;
 }
 
-void ekle(TForm1 &form, TClientDataSet &ds, int stokno, Akis akis)
+} // namespace
+
+ItemEntry::ItemEntry(const SessionContext &session, QWidget *owner)
+    : m_session(session), m_owner(owner)
+{
+}
+
+TClientDataSet *ItemEntry::sepet() const
+{
+    return m_basket.lines ? m_basket.lines() : nullptr;
+}
+
+void ItemEntry::ekle(TClientDataSet &ds, int stokno, Akis akis)
 {
     guarded([&] {
         if (!konumla(ds, QStringLiteral("STOK_STOKNO"), stokno))
             return;
         const KaynakSatir satir = KaynakSatirOku(ds);
-        auto d = Tstokayarinti::Ac(&form, stokno);
+        auto d = Tstokayarinti::Ac(m_owner, stokno);
         basliklariDoldur(*d, ds, "ADI");
 
         const int k = satir.k;
@@ -106,7 +111,7 @@ void ekle(TForm1 &form, TClientDataSet &ds, int stokno, Akis akis)
             d->indirimoran->setText(QStringLiteral("Kampanyalı ") + indirimYazi);
             break;
         }
-        if (temsilci(form)) {
+        if (isRepresentative(m_session.customerType())) {
             d->setFiyatDuzenlenebilir(true);
             if (akis != Akis::Kampanyali)
                 d->GridPanel2->show();
@@ -117,11 +122,9 @@ void ekle(TForm1 &form, TClientDataSet &ds, int stokno, Akis akis)
         const auto q = onaylananMiktar(*d);
         if (!q)
             return;
-        SepeteEkle(form, satir, *q, d->birimfiyat->value(), d->oranlar());
+        SepeteEkle(satir, *q, d->birimfiyat->value(), d->oranlar());
     });
 }
-
-} // namespace
 
 KaynakSatir KaynakSatirOku(TClientDataSet &kaynak)
 {
@@ -146,34 +149,34 @@ SepetSatiri SepetSatiriOku(TClientDataSet &sepet)
     return s;
 }
 
-bool SepeteEkle(TForm1 &form, const KaynakSatir &satir, double miktar, double fiyat, const IndirimOranlari &oranlar)
+bool ItemEntry::SepeteEkle(const KaynakSatir &satir, double miktar, double fiyat, const IndirimOranlari &oranlar)
 {
-    auto bilgim = form.sbilgi.copy();
+    auto bilgim = m_session.recordCopy();
     const qint32 carino = bilgim->CARINO();
     const qint32 verenid = bilgim->Sirano();
-    const auto sonuc = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+    const auto sonuc = Call(m_session.connection(), Report::Final, [&](TServerMethods1Client &proxy) {
         return proxy.SepetEkle2(std::move(bilgim), carino, satir.stokno, satir.barkod, satir.stokadi, miktar,
                                 satir.kdv, fiyat, oranlar[0], verenid, satir.k, oranlar[1], oranlar[2], oranlar[3]);
     });
     sonuc.reportError();
     if (sonuc.valueOr(0) != 1)
         return false;
-    if (form.SepetGetir)
-        form.SepetGetir();
+    if (m_basket.reload)
+        m_basket.reload();
     return true;
 }
 
-bool SepeteEkle(TForm1 &form, TClientDataSet &kaynak, double miktar, double fiyat, const IndirimOranlari &oranlar)
+bool ItemEntry::SepeteEkle(TClientDataSet &kaynak, double miktar, double fiyat, const IndirimOranlari &oranlar)
 {
-    return SepeteEkle(form, KaynakSatirOku(kaynak), miktar, fiyat, oranlar);
+    return SepeteEkle(KaynakSatirOku(kaynak), miktar, fiyat, oranlar);
 }
 
-bool SepetSatirGuncelle(TForm1 &form, const SepetSatiri &satir, double miktar, double fiyat)
+bool ItemEntry::SepetSatirGuncelle(const SepetSatiri &satir, double miktar, double fiyat)
 {
-    auto bilgim = form.sbilgi.copy();
+    auto bilgim = m_session.recordCopy();
     const qint32 carino = bilgim->CARINO();
     const qint32 verenid = bilgim->Sirano();
-    const auto sonuc = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+    const auto sonuc = Call(m_session.connection(), Report::Final, [&](TServerMethods1Client &proxy) {
         return proxy.SepetGuncelle2(std::move(bilgim), carino, 0, satir.barkod, satir.stokadi, miktar, satir.kdv, fiyat,
                                     satir.oranlar[0], verenid, satir.sirano, satir.oranlar[1], satir.oranlar[2],
                                     satir.oranlar[3]);
@@ -182,59 +185,56 @@ bool SepetSatirGuncelle(TForm1 &form, const SepetSatiri &satir, double miktar, d
     return sonuc.valueOr(0) == 1;
 }
 
-bool SepetSatirGuncelle(TForm1 &form, int sirano, double miktar, double fiyat)
+bool ItemEntry::SepetSatirGuncelle(int sirano, double miktar, double fiyat)
 {
-    if (!konumla(form.sepet, QStringLiteral("SIRANO"), sirano))
+    TClientDataSet *lines = sepet();
+    if (!lines || !konumla(*lines, QStringLiteral("SIRANO"), sirano))
         return false;
-    return SepetSatirGuncelle(form, SepetSatiriOku(form.sepet), miktar, fiyat);
+    return SepetSatirGuncelle(SepetSatiriOku(*lines), miktar, fiyat);
 }
 
-void StokListesindenEkle(TForm1 &form, int stokno)
+void ItemEntry::StokListesindenEkle(TClientDataSet &stok, int stokno)
 {
-    ekle(form, form.stok, stokno, Akis::StokListesi);
+    ekle(stok, stokno, Akis::StokListesi);
 }
 
-void YenilerdenEkle(TForm1 &form, int stokno)
+void ItemEntry::YenilerdenEkle(TClientDataSet &yeniler, int stokno)
 {
-    ekle(form, form.YENILER, stokno, Akis::Yeniler);
+    ekle(yeniler, stokno, Akis::Yeniler);
 }
 
-void KampanyalidanEkle(TForm1 &form, int stokno)
+void ItemEntry::KampanyalidanEkle(TClientDataSet &kampstok, int stokno)
 {
-    ekle(form, form.kampstok, stokno, Akis::Kampanyali);
+    ekle(kampstok, stokno, Akis::Kampanyali);
 }
 
-void SepetSatirDegistir(TForm1 &form, int sirano)
+void ItemEntry::SepetSatirDegistir(int sirano)
 {
     guarded([&] {
-        TClientDataSet &sepet = form.sepet;
-        if (!konumla(sepet, QStringLiteral("SIRANO"), sirano))
+        TClientDataSet *lines = sepet();
+        if (!lines || !konumla(*lines, QStringLiteral("SIRANO"), sirano))
             return;
+        TClientDataSet &sepet = *lines;
         // The line as it is now: a basket reload while the dialog is open
         // must not change which line, or which rates, are sent.
         const SepetSatiri satir = SepetSatiriOku(sepet);
         const int stokno = sepet.FieldByName(QStringLiteral("STOKNO")).AsInteger();
-        auto d = Tstokayarinti::Ac(&form, stokno);
+        auto d = Tstokayarinti::Ac(m_owner, stokno);
         basliklariDoldur(*d, sepet, "STOKADI");
         d->birimfiyat->setValue(sepet.FieldByName(QStringLiteral("BIRIMFIYAT")).AsFloat());
         d->adet->setValue(sepet.FieldByName(QStringLiteral("MIKTAR")).AsInteger());
         d->Label2->setText(QStringLiteral("Fiyat:"));
         d->indirimoran->setText(QStringLiteral("İndirim:"));
-        ResimGetir(form, stokno, d->Image1);
+        ResimGetir(m_session.connection(), stokno, d->Image1);
 
         if (Seams::instance().execDialog(d.get()) != QDialog::Accepted)
             return;
         const auto q = onaylananMiktar(*d);
         if (!q)
             return;
-        SepetSatirGuncelle(form, satir, *q, d->birimfiyat->value());
+        SepetSatirGuncelle(satir, *q, d->birimfiyat->value());
         // Shown again whatever the server answered.
-        if (form.SepetGorunumYenile)
-            form.SepetGorunumYenile();
+        if (m_basket.refreshView)
+            m_basket.refreshView();
     });
-}
-
-void installItemEntry(TForm1 &form)
-{
-    form.SepetSatirDegistir = [&form](int sirano) { SepetSatirDegistir(form, sirano); };
 }

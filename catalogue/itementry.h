@@ -1,24 +1,27 @@
 #pragma once
-// Item entry from the main window: the dialog opened on a row of the stock,
-// new-items or campaign list (adding the item) or on a basket line
-// (changing it), and the two calls that send the result to the server.
+// Item entry: the dialog opened on a row of the stock, new-items or campaign
+// list (adding the item) or on a basket line (changing it), and the two
+// calls that send the result to the server.
 
 #include "stokayarinti.h"
 
 #include <QString>
+#include <functional>
 
+class SessionContext;
 class TClientDataSet;
-class TForm1;
+class QWidget;
 
-// Double click on a list row; the list's dataset is positioned on the row.
-void StokListesindenEkle(TForm1 &form, int stokno);
-void YenilerdenEkle(TForm1 &form, int stokno);
-void KampanyalidanEkle(TForm1 &form, int stokno);
-// A basket line; `sepet` is positioned on it (it is looked up by SIRANO otherwise).
-void SepetSatirDegistir(TForm1 &form, int sirano);
-
-// Sets form.SepetSatirDegistir.
-void installItemEntry(TForm1 &form);
+// What item entry needs of the basket. The program links it to the basket
+// at start-up; an empty member is a basket that is not there.
+struct BasketLink {
+    // The basket's lines, loaded first (on the UI thread) when they are not yet.
+    std::function<TClientDataSet *()> lines;
+    // After a line was added: reload the lines (SepetGetir).
+    std::function<void()> reload;
+    // After a line was changed: reload, caption and totals (SepetGorunumYenile).
+    std::function<void()> refreshView;
+};
 
 // What SepetEkle2 takes from the source row, read before the dialog opens.
 struct KaynakSatir {
@@ -40,12 +43,39 @@ struct SepetSatiri {
 };
 SepetSatiri SepetSatiriOku(TClientDataSet &sepet); // current record
 
-// "TServerMethods1.SepetEkle2" on bagc (report 1); result 1 reloads the
-// basket (form.SepetGetir). True when the server stored the line.
-bool SepeteEkle(TForm1 &form, const KaynakSatir &satir, double miktar, double fiyat, const IndirimOranlari &oranlar);
-bool SepeteEkle(TForm1 &form, TClientDataSet &kaynak, double miktar, double fiyat, const IndirimOranlari &oranlar);
+class ItemEntry
+{
+public:
+    // `owner` owns the dialogs.
+    ItemEntry(const SessionContext &session, QWidget *owner);
 
-// "TServerMethods1.SepetGuncelle2" on bagc (report 1) with stokno 0 and the
-// line's stored rates. True when the server changed the line.
-bool SepetSatirGuncelle(TForm1 &form, const SepetSatiri &satir, double miktar, double fiyat);
-bool SepetSatirGuncelle(TForm1 &form, int sirano, double miktar, double fiyat); // current record of sepet
+    void setBasket(BasketLink basket) { m_basket = std::move(basket); }
+    const BasketLink &basket() const { return m_basket; }
+
+    // Double click on a list row; the list is positioned on the item first.
+    void StokListesindenEkle(TClientDataSet &stok, int stokno);
+    void YenilerdenEkle(TClientDataSet &yeniler, int stokno);
+    void KampanyalidanEkle(TClientDataSet &kampstok, int stokno);
+    // A basket line, found by SIRANO.
+    void SepetSatirDegistir(int sirano);
+
+    // "TServerMethods1.SepetEkle2" on the main connection (final report);
+    // result 1 reloads the basket. True when the server stored the line.
+    bool SepeteEkle(const KaynakSatir &satir, double miktar, double fiyat, const IndirimOranlari &oranlar);
+    bool SepeteEkle(TClientDataSet &kaynak, double miktar, double fiyat, const IndirimOranlari &oranlar);
+
+    // "TServerMethods1.SepetGuncelle2" on the main connection (final report)
+    // with stokno 0 and the line's stored rates. True when the server
+    // changed the line.
+    bool SepetSatirGuncelle(const SepetSatiri &satir, double miktar, double fiyat);
+    bool SepetSatirGuncelle(int sirano, double miktar, double fiyat);
+
+private:
+    enum class Akis { StokListesi, Yeniler, Kampanyali };
+    void ekle(TClientDataSet &ds, int stokno, Akis akis);
+    TClientDataSet *sepet() const;
+
+    const SessionContext &m_session;
+    QWidget *m_owner;
+    BasketLink m_basket;
+};

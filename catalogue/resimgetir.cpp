@@ -3,7 +3,6 @@
 #include "asyncresim.h"
 #include "callframe.h"
 #include "errors.h"
-#include "mainwindow.h"
 #include "messages.h"
 
 #include <QBuffer>
@@ -60,9 +59,4 @@ void ResimGetir(DSConnection &bagc, int stokno, TResim *target)
     });
     if (shown.failed())
         ShowPlainMessage(shown.error().className + QStringLiteral(": ") + shown.error().text);
-}
-
-void ResimGetir(TForm1 &form, int stokno, TResim *target)
-{
-    ResimGetir(form.bagc, stokno, target);
 }

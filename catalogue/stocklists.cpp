@@ -1,23 +1,21 @@
 #include "stocklists.h"
 
-#include "async.h"
 #include "busyindicator.h"
 #include "callframe.h"
 #include "datagrid.h"
-#include "errors.h"
-#include "itementry.h"
-#include "mainwindow.h"
+#include "gridlayout.h"
 #include "messages.h"
 #include "pricecell.h"
 #include "searchtext.h"
+#include "session.h"
+#include "shell.h"
+#include "shelltab.h"
 #include "statusicons.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,28 +145,41 @@ void show(DataGrid *grid, const char *key, bool visible, bool offered)
 
 } // namespace
 
-StockLists::StockLists(TForm1 &f)
-    : QObject(&f), form(f)
+StockLists::StockLists(Shell &shell, const SessionContext &session, QObject *parent)
+    : QObject(parent), m_shell(shell), m_session(session), m_entry(session, shell.dialogOwner())
 {
     cxGrid1 = new DataGrid(kStockColumns);
     cxGrid1->setObjectName("cxGrid1");
-    cxGrid1->setDataSet(&form.stok);
+    cxGrid1->setDataSet(&stok);
     cxGrid1->setFooterCount(QStringLiteral("ADI"));
-    cxGrid1->setCustomPainter(QStringLiteral("FiyatBilgisi"), [this](QPainter *p, const QStyleOptionViewItem &o, int row) {
-        paintPriceCell(p, o, form.stok, row);
-    });
+    cxGrid1->setCustomPainter(QStringLiteral("FiyatBilgisi"), FiyatBilgisiPainter(stok));
     cxGrid6 = new DataGrid(kNewItemColumns);
     cxGrid6->setObjectName("cxGrid6");
-    cxGrid6->setDataSet(&form.YENILER);
+    cxGrid6->setDataSet(&YENILER);
     cxGrid6->setFooterCount(QStringLiteral("ADI"));
     cxkampanyali = new DataGrid(kCampaignColumns);
     cxkampanyali->setObjectName("cxkampanyali");
-    cxkampanyali->setDataSet(&form.kampstok);
+    cxkampanyali->setDataSet(&kampstok);
     cxkampanyali->setFooterCount(QStringLiteral("ADI"));
+    m_grids = {cxGrid1, cxGrid6, cxkampanyali};
 
-    form.tabLayout(form.sstoklistesi)->addWidget(cxGrid1);
-    form.tabLayout(form.syeniler)->addWidget(cxGrid6);
-    form.tabLayout(form.skampanyali)->addWidget(cxkampanyali);
+    sstoklistesi = shell.addTab(QStringLiteral("sstoklistesi"), kStockTitle);
+    syeniler = shell.addTab(QStringLiteral("syeniler"), QStringLiteral("Yeni Stoklar"));
+    skampanyali = shell.addTab(QStringLiteral("skampanyali"), QStringLiteral("Kampanyalı Stoklar"));
+    sstoklistesi->layout()->addWidget(cxGrid1);
+    syeniler->layout()->addWidget(cxGrid6);
+    skampanyali->layout()->addWidget(cxkampanyali);
+    gifstokara = shell.addBusyIndicator(QStringLiteral("gifstokara"));
+    gifyeniler = shell.addBusyIndicator(QStringLiteral("gifyeniler"));
+    gifkampanyali = shell.addBusyIndicator(QStringLiteral("gifkampanyali"));
+
+    m_search = std::make_unique<TabLoad<TableData>>(
+        session, LoadView{gifstokara, cxGrid1, false, shell.searchBox()}, LoadFailure::TellAlways,
+        [this] { return searchSteps(); });
+    m_newItems = std::make_unique<TabLoad<TableData>>(session, LoadView{gifyeniler, cxGrid6}, LoadFailure::Tell,
+                                                      [this] { return listSteps(false); });
+    m_campaign = std::make_unique<TabLoad<TableData>>(session, LoadView{gifkampanyali, cxkampanyali},
+                                                      LoadFailure::Tell, [this] { return listSteps(true); });
 
     popstok = new QMenu(cxGrid1);
     S2 = popstok->addAction(QStringLiteral("Sepete Ekle"));
@@ -179,8 +190,8 @@ StockLists::StockLists(TForm1 &f)
     cxGrid1->setPopupMenu(popstok);
     connect(S2, &QAction::triggered, this, [this] { guarded([this] { openItemEntry(cxGrid1); }); });
     connect(S3, &QAction::triggered, this, [this] {
-        if (cxGrid1->hasFocusedRow() && form.ShowOrderMovements)
-            guarded([this] { form.ShowOrderMovements(cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()); });
+        if (cxGrid1->hasFocusedRow())
+            emit orderMovementsRequested(cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt());
     });
 
     for (DataGrid *g : {cxGrid1, cxGrid6, cxkampanyali})
@@ -193,37 +204,46 @@ StockLists::StockLists(TForm1 &f)
     });
 
     // The search box folds Turkish letters and shows upper case as it is typed.
-    connect(form.araedit, &QLineEdit::textEdited, this, [this](const QString &text) {
+    QLineEdit *araedit = shell.searchBox();
+    connect(araedit, &QLineEdit::textEdited, this, [araedit](const QString &text) {
         const QString folded = foldSearchText(text);
         if (folded != text) {
-            const int pos = form.araedit->cursorPosition();
-            form.araedit->setText(folded);
-            form.araedit->setCursorPosition(pos);
+            const int pos = araedit->cursorPosition();
+            araedit->setText(folded);
+            araedit->setCursorPosition(pos);
         }
     });
-    connect(form.araedit, &QLineEdit::returnPressed, this, [this] { guarded([this] { araeditEnter(); }); });
-    connect(form.SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
-    connect(form.SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(araedit, &QLineEdit::returnPressed, this, [this] { guarded([this] { araeditEnter(); }); });
+    connect(shell.searchButton(), &QAbstractButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
+    connect(shell.clearButton(), &QAbstractButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
 
-    form.onTabShown(form.syeniler, [this] { syenilerShow(); });
-    form.onTabShown(form.skampanyali, [this] { skampanyaliShow(); });
-    form.onRoleShaping([this](int t) { shapeFor(t); });
+    connect(syeniler, &ShellTab::shown, this, [this] { guarded([this] { syenilerShow(); }); });
+    connect(skampanyali, &ShellTab::shown, this, [this] { guarded([this] { skampanyaliShow(); }); });
+    shell.onCustomerType([this](CustomerType t) { shapeFor(t); });
+}
+
+StockLists::~StockLists()
+{
+    // The grids go before the datasets they show, unless the window took them already.
+    for (const QPointer<DataGrid> &g : m_grids)
+        delete g.data();
 }
 
 bool StockLists::searching() const
 {
-    return !form.araedit->isEnabled();
+    return m_search->running();
 }
 
 void StockLists::araeditEnter()
 {
-    form.activateTab(form.sstoklistesi);
-    const QString text = form.araedit->text();
+    sstoklistesi->activate();
+    const QString text = m_shell.searchBox()->text();
     if (!searchTextLongEnough(text)) {
         ShowWarning(QStringLiteral("Lütfen en az 3 harf giriniz !"));
         return;
     }
-    startSearch(text); // sent as typed, blanks included
+    m_searchText = text; // sent as typed, blanks included
+    m_search->start();
 }
 
 void StockLists::SpeedButton2Click()
@@ -237,117 +257,84 @@ void StockLists::SpeedButton1Click()
 {
     if (searching())
         return;
-    if (form.stok.Active()) {
-        form.stok.EmptyDataSet();
-        form.setTabCaption(form.sstoklistesi, kStockTitle);
+    if (stok.Active()) {
+        stok.EmptyDataSet();
+        sstoklistesi->setCount(-1);
     }
-    form.activateTab(form.sstoklistesi);
+    sstoklistesi->activate();
     cxGrid1->clearFilter();
-    form.araedit->clear();
-    form.araedit->selectAll();
-    form.araedit->setFocus();
+    QLineEdit *araedit = m_shell.searchBox();
+    araedit->clear();
+    araedit->selectAll();
+    araedit->setFocus();
 }
 
-void StockLists::startSearch(const QString &text)
+LoadSteps<TableData> StockLists::searchSteps()
 {
-    form.araedit->setEnabled(false);
-    form.gifstokara->start();
-    cxGrid1->detach();
-    cxGrid1->beginUpdate();
     cxGrid1->clearFilter();
-
-    // The worker decodes into a table of its own; only the UI thread touches
-    // the dataset, so nothing else can ever see it half filled.
-    struct Outcome { bool hata = false; TableData rows; };
-    auto out = std::make_shared<Outcome>();
-    std::shared_ptr<TSonucBilgisi> session = form.sbilgi.copy();
-    std::shared_ptr<DSConnection> clone = form.bagc.CloneConnection();
-    RunAsync([out, session, clone, text] {
-        // StokAra: any failure, or a packet without IND1, is the error flag.
-        const auto found = Call(*clone, Report::Attempts, [&](TServerMethods1Client &proxy) {
-            TableData *packet = proxy.StokAraGetir(text, std::make_unique<TSonucBilgisi>(*session));
-            if (packet->indexOf(QStringLiteral("IND1")) < 0)
-                out->hata = true;
-            else
-                out->rows = std::move(*packet);
-        });
-        if (!found)
-            out->hata = true;
-    })->Await([this, out] {
-        if (!out->hata) {
-            form.stok.loadFromPacket(std::move(out->rows));
-            FormatFloatFields(form.stok);
-        }
-        form.setTabCaption(form.sstoklistesi, TForm1::tabCaption(kStockTitle, form.stok.RecordCount()));
-        form.araedit->setEnabled(true);
-        cxGrid1->attach();
-        cxGrid1->endUpdate();
-        form.araedit->selectAll();
-        form.araedit->setFocus();
-        form.gifstokara->stop();
-        if (out->hata) {
-            if (form.stok.Active())
-                form.stok.EmptyDataSet();
-            ShowError(QString::fromUtf8(kConnectionFailedText));
-            form.setTabCaption(form.sstoklistesi, kStockTitle);
-        }
-        StokGridDuzenle();
-    });
+    const QString text = m_searchText;
+    std::shared_ptr<TSonucBilgisi> session = m_session.recordCopy();
+    return {
+        [text, session](DSConnection &clone) -> CallResult<TableData> {
+            auto found = Call(clone, Report::Attempts, [&](TServerMethods1Client &proxy) {
+                return std::move(*proxy.StokAraGetir(text, std::make_unique<TSonucBilgisi>(*session)));
+            });
+            // A packet without IND1 is not a stock list.
+            if (found && found.value().indexOf(QStringLiteral("IND1")) < 0)
+                return CallError{CallError::Kind::Failed, QStringLiteral("IND1"), {}};
+            return found;
+        },
+        [this](TableData &&rows) {
+            stok.loadFromPacket(std::move(rows));
+            FormatFloatFields(stok);
+        },
+        [this](LoadOutcome outcome) {
+            if (outcome == LoadOutcome::Failed) {
+                if (stok.Active())
+                    stok.EmptyDataSet();
+                sstoklistesi->setCount(-1);
+            } else {
+                sstoklistesi->setCount(stok.RecordCount());
+            }
+            QLineEdit *araedit = m_shell.searchBox();
+            araedit->selectAll();
+            araedit->setFocus();
+            StokGridDuzenle();
+        },
+    };
 }
 
 void StockLists::syenilerShow()
 {
-    loadList(cxGrid6, form.YENILER, m_newItems, false);
+    m_newItems->start();
 }
 
 void StockLists::skampanyaliShow()
 {
-    loadList(cxkampanyali, form.kampstok, m_campaign, true);
+    m_campaign->start();
 }
 
-void StockLists::loadList(DataGrid *grid, TClientDataSet &ds, LoadGuard &guard, bool campaign)
+LoadSteps<TableData> StockLists::listSteps(bool campaign)
 {
-    if (!guard.begin())
-        return; // the running load reloads once more when it ends
-    BusyIndicator *busy = campaign ? form.gifkampanyali : form.gifyeniler;
-    QWidget *tab = campaign ? form.skampanyali : form.syeniler;
+    DataGrid *grid = campaign ? cxkampanyali : cxGrid6;
+    TClientDataSet &ds = campaign ? kampstok : YENILER;
+    ShellTab *tab = campaign ? skampanyali : syeniler;
     const QString title = campaign ? QStringLiteral("Kampanyalı") : QStringLiteral("Yeni Stoklar");
-    busy->start();
-    grid->setEnabled(false);
-    grid->detach();
-    grid->beginUpdate();
-
-    struct Outcome { bool hata = false; bool loaded = false; TableData rows; };
-    auto out = std::make_shared<Outcome>();
-    const TSonucBilgisi s = form.sbilgi.snapshot();
-    std::shared_ptr<DSConnection> clone = form.bagc.CloneConnection();
-    RunAsync([out, s, clone, campaign] {
-        const auto loaded = Call(*clone, Report::Attempts, [&](TServerMethods1Client &proxy) {
-            TableData *packet = campaign ? proxy.KampanyaliVer2(s.CARINO(), s.MusteriTipi()) : proxy.YenilerVer2(s.CARINO());
-            out->rows = std::move(*packet);
-            out->loaded = true;
-        });
-        if (loaded.notConnected())
-            out->hata = true;
-        else if (loaded.failed())
-            throw ZerdaError(loaded.error().text); // reported after the view is restored
-    })->Await([=, this, &ds, &guard] {
-        // A server error leaves the rows as they were; it is reported after this.
-        if (out->loaded) {
-            ds.loadFromPacket(std::move(out->rows));
+    const TSonucBilgisi s = m_session.record();
+    return {
+        [s, campaign](DSConnection &clone) {
+            return Call(clone, Report::Attempts, [&](TServerMethods1Client &proxy) {
+                return std::move(campaign ? *proxy.KampanyaliVer2(s.CARINO(), s.MusteriTipi()) : *proxy.YenilerVer2(s.CARINO()));
+            });
+        },
+        [&ds, tab, title](TableData &&rows) {
+            ds.loadFromPacket(std::move(rows));
             FormatFloatFields(ds);
-            form.setTabCaption(tab, TForm1::tabCaption(title, ds.RecordCount()));
-        }
-        grid->attach();
-        grid->endUpdate();
-        grid->setEnabled(true);
-        busy->stop();
-        GridDuzenle(grid);
-        if (out->hata)
-            ShowError(QString::fromUtf8(kConnectionFailedText));
-        if (guard.finish())
-            loadList(grid, ds, guard, campaign);
-    });
+            tab->setCaption(ShellTab::captionFor(title, ds.RecordCount()));
+        },
+        // A server error leaves the rows as they were; it is reported after this.
+        [grid](LoadOutcome) { GridDuzenle(grid); },
+    };
 }
 
 void StockLists::StokGridDuzenle()
@@ -355,7 +342,7 @@ void StockLists::StokGridDuzenle()
     if (searching())
         return;
     cxGrid1->beginUpdate();
-    const bool wide = form.width() > kWideWindow;
+    const bool wide = cxGrid1->window()->width() > kWideWindow;
     for (const char *key : kWidePriceColumns) {
         const bool hiddenForRole = m_campaignHidden && QLatin1String(key) == QLatin1String("KAMPFIYAT");
         cxGrid1->setColumnVisible(QString::fromLatin1(key), wide && !hiddenForRole);
@@ -371,17 +358,6 @@ void StockLists::StokGridDuzenle()
     cxGrid1->endUpdate();
 }
 
-void StockLists::GridDuzenle(DataGrid *grid)
-{
-    const QScreen *screen = grid->screen() ? grid->screen() : QGuiApplication::primaryScreen();
-    grid->beginUpdate();
-    if (screen && screen->size().width() > kWideWindow)
-        grid->layoutByWeights();
-    else
-        grid->bestFit();
-    grid->endUpdate();
-}
-
 void StockLists::openItemEntry(DataGrid *grid)
 {
     if (!grid->hasFocusedRow())
@@ -389,29 +365,30 @@ void StockLists::openItemEntry(DataGrid *grid)
     TClientDataSet *ds = grid->dataSet();
     const int stokno = grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
     ds->Locate(QStringLiteral("STOK_STOKNO"), stokno);
-    if (!form.sepet.Active() && form.SepetGetir)
-        form.SepetGetir();
-    if (form.sepet.Active() && form.sepet.FindField(QStringLiteral("STOKNO")).isValid()
-        && form.sepet.Locate(QStringLiteral("STOKNO"), stokno)) {
-        form.SepetSatirDegistir(form.sepet.FieldByName(QStringLiteral("SIRANO")).AsInteger());
+    // An item already in the basket opens its line instead.
+    TClientDataSet *sepet = m_entry.basket().lines ? m_entry.basket().lines() : nullptr;
+    if (sepet && sepet->Active() && sepet->FindField(QStringLiteral("STOKNO")).isValid()
+        && sepet->Locate(QStringLiteral("STOKNO"), stokno)) {
+        m_entry.SepetSatirDegistir(sepet->FieldByName(QStringLiteral("SIRANO")).AsInteger());
         return;
     }
     if (grid == cxGrid1)
-        StokListesindenEkle(form, stokno);
+        m_entry.StokListesindenEkle(stok, stokno);
     else if (grid == cxGrid6)
-        YenilerdenEkle(form, stokno);
+        m_entry.YenilerdenEkle(YENILER, stokno);
     else
-        KampanyalidanEkle(form, stokno);
+        m_entry.KampanyalidanEkle(kampstok, stokno);
 }
 
-void StockLists::shapeFor(int musteriTipi)
+void StockLists::shapeFor(CustomerType type)
 {
-    if (musteriTipi == 1 || musteriTipi == 2) {
+    if (isRepresentative(type)) {
         for (DataGrid *g : {cxGrid1, cxGrid6, cxkampanyali})
             for (const char *key : kRepresentativeColumns)
                 show(g, key, true, true);
-    } else if (musteriTipi == 4) {
+    } else if (type == CustomerType::CustomerWithoutCampaigns) {
         m_campaignHidden = true;
+        skampanyali->setTabVisible(false);
         for (DataGrid *g : {cxGrid1, cxGrid6}) {
             show(g, "KAMPFIYAT", false, false);
             show(g, "K", false, false);

@@ -1,28 +1,41 @@
 #pragma once
-// The three catalogue tabs: stock search, new items and campaign items.
+// The catalogue: stock search, the new-items and campaign lists, and item
+// entry from them. It owns the three lists' datasets and tabs.
 
-#include "loadguard.h"
+#include "clientdataset.h"
+#include "customertype.h"
+#include "itementry.h"
+#include "tabload.h"
 
 #include <QObject>
+#include <QPointer>
+#include <memory>
 
+class BusyIndicator;
 class DataGrid;
 class QAction;
 class QMenu;
-class TClientDataSet;
-class TForm1;
+class SessionContext;
+class Shell;
+class ShellTab;
 
 class StockLists : public QObject
 {
     Q_OBJECT
 public:
-    explicit StockLists(TForm1 &form);
+    StockLists(Shell &shell, const SessionContext &session, QObject *parent = nullptr);
+    ~StockLists() override;
 
-    TForm1 &form;
+    TClientDataSet stok, YENILER, kampstok;
     DataGrid *cxGrid1;      // stock list view (cxGrid1DBTableView1)
     DataGrid *cxGrid6;      // new items (cxGridDBTableView5)
     DataGrid *cxkampanyali; // campaign items (cxGridDBTableViewkampanyali)
+    ShellTab *sstoklistesi, *syeniler, *skampanyali;
+    BusyIndicator *gifstokara, *gifyeniler, *gifkampanyali;
     QMenu *popstok;
     QAction *S2, *B1, *S3;
+
+    ItemEntry &itemEntry() { return m_entry; }
 
     // Search box and buttons.
     void araeditEnter();
@@ -33,21 +46,25 @@ public:
     void skampanyaliShow();
     // Layout.
     void StokGridDuzenle();
-    static void GridDuzenle(DataGrid *grid);
     // Double click / "Sepete Ekle".
     void openItemEntry(DataGrid *grid);
-    void shapeFor(int musteriTipi);
+    void shapeFor(CustomerType type);
 
     bool searching() const;
 
+signals:
+    // "Siparişleri Göster": the order movements of one item.
+    void orderMovementsRequested(int stokno);
+
 private:
-    void startSearch(const QString &text);
-    void loadList(DataGrid *grid, TClientDataSet &ds, LoadGuard &guard, bool campaign);
+    LoadSteps<TableData> searchSteps();
+    LoadSteps<TableData> listSteps(bool campaign);
 
-    LoadGuard m_newItems;
-    LoadGuard m_campaign;
+    Shell &m_shell;
+    const SessionContext &m_session;
+    ItemEntry m_entry;
+    QString m_searchText;
+    std::unique_ptr<TabLoad<TableData>> m_search, m_newItems, m_campaign;
     bool m_campaignHidden = false;
+    QList<QPointer<DataGrid>> m_grids;
 };
-
-// The window width above which the stock list shows prices in columns.
-constexpr int kWideWindow = 1152;

@@ -1,15 +1,12 @@
 #include "clientfixture.h"
 
-#include "baskettab.h"
-#include "callframe.h"
 #include "deployment.h"
 #include "fakeseams.h"
-#include "program.h"
-#include "stocklists.h"
+#include "shelltab.h"
+#include "testlogin.h"
 #include "testserver.h"
 
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QtTest>
 
 ClientFixture::ClientFixture(TestServer &server, const QString &user)
@@ -17,24 +14,12 @@ ClientFixture::ClientFixture(TestServer &server, const QString &user)
 {
     Deployment::current().serverHost = QStringLiteral("127.0.0.1");
     Deployment::current().webSiteBase = QStringLiteral("http://127.0.0.1:%1/").arg(server.httpPort());
-    form->bagc.Params["HostName"] = QStringLiteral("127.0.0.1");
-    form->bagc.Params["Port"] = QString::number(server.port());
-    installSubsystems(*form);
-    lists = form->findChild<StockLists *>();
-    basket = form->findChild<BasketTab *>();
-
-    const QString workstation = QStringLiteral("FIXTURE-") + user;
-    if (!server.registerWorkstation(workstation, user))
-        qFatal("could not register the test workstation");
-    const auto fetched = Call(form->bagc, Report::Final, [&](TServerMethods1Client &proxy) {
-        if (const TSonucBilgisi *account = proxy.BuyukGetir(workstation))
-            form->sbilgi.Kopyala(*account);
-    });
-    if (!fetched)
-        qFatal("could not fetch the test account");
+    subsystems = installSubsystems(*form);
+    if (!testLogin(server, form->bagc, form->sbilgi, user))
+        qFatal("could not log in to the test server");
     form->resize(1600, 900);
     form->show();
-    form->ShapeForCustomerType(form->sbilgi.snapshot().MusteriTipi());
+    form->ShapeForCustomerType(form->context().customerType());
 }
 
 ClientFixture::~ClientFixture()
@@ -49,8 +34,13 @@ void ClientFixture::search(const QString &text)
     waitForBackgroundTasks();
 }
 
-void ClientFixture::show(QWidget *tab)
+void ClientFixture::show(ShellTab *tab)
 {
-    form->activateTab(tab);
+    tab->activate();
     waitForBackgroundTasks();
+}
+
+void ClientFixture::show(const QString &tabName)
+{
+    show(form->findTab(tabName));
 }

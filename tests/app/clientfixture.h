@@ -1,13 +1,13 @@
 #pragma once
-// A logged-in main window with every subsystem installed, talking to a
-// stand-in server started for the test.
+// A logged-in main window with every subsystem installed and linked,
+// talking to a stand-in server started for the test.
 
 #include "mainwindow.h"
+#include "program.h"
 
 #include <memory>
 
-class BasketTab;
-class StockLists;
+class ShellTab;
 class TestServer;
 
 struct ClientFixture {
@@ -17,11 +17,11 @@ struct ClientFixture {
     ~ClientFixture();
 
     std::unique_ptr<TForm1> form;
-    StockLists *lists = nullptr;
-    BasketTab *basket = nullptr;
+    Subsystems subsystems;
 
     // Types into the search box and presses Enter, then waits for the search.
     void search(const QString &text);
-    // Makes `tab` current and waits for its load.
-    void show(QWidget *tab);
+    // Makes the tab current and waits for its load.
+    void show(ShellTab *tab);
+    void show(const QString &tabName);
 };

@@ -1,6 +1,7 @@
 // The main window's shell: start, role shaping, header labels, exit.
 #include "fakeseams.h"
 #include "mainwindow.h"
+#include "shelltab.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,7 +33,7 @@ void TstMainWindow::tabsInOrder()
         captions << w.sPageControl1->tabText(i);
     QCOMPARE(captions, QStringList({"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
                                     "Kampanyalı Stoklar", "Duyurular", "Bakiyeler", "Sanal Pos", "İletişim"}));
-    QCOMPARE(w.sPageControl1->currentWidget(), w.sstoklistesi);
+    QVERIFY(w.findTab("sstoklistesi")->isCurrent());
     QCOMPARE(w.windowTitle(), QStringLiteral("Zerda Otomotiv B2B Programı"));
     QVERIFY(w.musteritus->isHidden());
     QVERIFY(!w.R1->isVisible());
@@ -85,12 +86,12 @@ void TstMainWindow::roleShaping_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("customerChoice");
     QTest::addColumn<bool>("reports");
-    QTest::addColumn<bool>("campaignTab");
-    QTest::newRow("representative 1") << 1 << true << true << true;
-    QTest::newRow("representative 2") << 2 << true << true << true;
-    QTest::newRow("customer 3") << 3 << false << false << true;
-    QTest::newRow("customer 4") << 4 << false << false << false;
-    QTest::newRow("plain customer 0") << 0 << false << false << true;
+    QTest::newRow("representative 1") << 1 << true << true;
+    QTest::newRow("representative 2") << 2 << true << true;
+    QTest::newRow("customer 3") << 3 << false << false;
+    QTest::newRow("customer 4") << 4 << false << false;
+    QTest::newRow("plain customer 0") << 0 << false << false;
+    QTest::newRow("unknown type 9") << 9 << false << false;
 }
 
 void TstMainWindow::roleShaping()
@@ -98,15 +99,13 @@ void TstMainWindow::roleShaping()
     QFETCH(int, type);
     QFETCH(bool, customerChoice);
     QFETCH(bool, reports);
-    QFETCH(bool, campaignTab);
     TForm1 w;
-    QList<int> heard;
-    w.onRoleShaping([&](int t) { heard << t; });
-    w.ShapeForCustomerType(type);
+    QList<CustomerType> heard;
+    w.onCustomerType([&](CustomerType t) { heard << t; });
+    w.ShapeForCustomerType(customerTypeOf(type));
     QCOMPARE(!w.musteritus->isHidden(), customerChoice);
     QCOMPARE(w.R1->isVisible(), reports);
-    QCOMPARE(w.isTabShown(w.skampanyali), campaignTab);
-    QCOMPARE(heard, QList<int>{type});
+    QCOMPARE(heard, QList<CustomerType>{customerTypeOf(type)});
 }
 
 void TstMainWindow::representativeLabelKeepsFixedTexts()
@@ -142,9 +141,17 @@ void TstMainWindow::exitQuestion()
 
 void TstMainWindow::tabCaptions()
 {
-    QCOMPARE(TForm1::tabCaption(QStringLiteral("Sepet"), 12), QStringLiteral("12=Sepet"));
-    QCOMPARE(TForm1::tabCaption(QStringLiteral("Stok Listesi"), 0), QStringLiteral("0=Stok Listesi"));
-    QCOMPARE(TForm1::tabCaption(QStringLiteral("Sepet"), -1), QStringLiteral("Sepet"));
+    QCOMPARE(ShellTab::captionFor(QStringLiteral("Sepet"), 12), QStringLiteral("12=Sepet"));
+    QCOMPARE(ShellTab::captionFor(QStringLiteral("Stok Listesi"), 0), QStringLiteral("0=Stok Listesi"));
+    QCOMPARE(ShellTab::captionFor(QStringLiteral("Sepet"), -1), QStringLiteral("Sepet"));
+    TForm1 w;
+    ShellTab *basket = w.findTab("ssepet");
+    basket->setCount(3);
+    QCOMPARE(w.sPageControl1->tabText(1), QStringLiteral("3=Sepet"));
+    // A subsystem's tab takes its place in the window's order; unknown tabs go last.
+    QCOMPARE(w.addTab("ssepet", "Sepet"), basket);
+    ShellTab *extra = w.addTab("ekstra", "Ekstra");
+    QCOMPARE(w.sPageControl1->indexOf(extra->page()), 10);
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -2,11 +2,13 @@
 // change and delete, checked against the server's database.
 #include "baskettab.h"
 #include "baskettotals.h"
-#include "clientfixture.h"
 #include "datagrid.h"
 #include "fakeseams.h"
 #include "numfmt.h"
+#include "shelltab.h"
+#include "testlogin.h"
 #include "testserver.h"
+#include "testshell.h"
 
 #include <QLabel>
 #include <QSqlQuery>
@@ -30,12 +32,16 @@ private slots:
     void deleteAllOnEmptyBasketAsksNothing();
     void deleteAll();
     void connectionLostDuringLoad();
+    void roleColumns_data();
+    void roleColumns();
 
 private:
     int dbCount(const QString &where = QStringLiteral("1"));
     std::unique_ptr<TestServer> m_server;
     std::unique_ptr<FakeSeams> m_seams;
-    std::unique_ptr<ClientFixture> m_client;
+    std::unique_ptr<TestShell> m_shell;
+    BasketTab *m_basket = nullptr;
+    void showBasket() { m_shell->show(m_basket->ssepet); }
 };
 
 void TstBasket::initTestCase()
@@ -48,12 +54,18 @@ void TstBasket::init()
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->start());
     m_seams = std::make_unique<FakeSeams>();
-    m_client = std::make_unique<ClientFixture>(*m_server);
+    m_shell = std::make_unique<TestShell>();
+    m_shell->addTab(QStringLiteral("sstoklistesi"), QStringLiteral("Stok Listesi")); // the basket is not shown at first
+    m_basket = new BasketTab(*m_shell, m_shell->context, m_shell.get());
+    QVERIFY(testLogin(*m_server, m_shell->bagc, m_shell->sbilgi));
+    m_shell->resize(1600, 900);
+    m_shell->QWidget::show();
+    m_shell->shape();
 }
 
 void TstBasket::cleanup()
 {
-    m_client.reset();
+    m_shell.reset();
     m_seams.reset();
     m_server.reset();
 }
@@ -103,15 +115,15 @@ void TstBasket::totals()
 
 void TstBasket::showingTheTabLoadsIt()
 {
-    BasketTab *b = m_client->basket;
-    m_client->show(m_client->form->ssepet);
-    QCOMPARE(m_client->form->tabText(m_client->form->ssepet), QStringLiteral("%1=Sepet").arg(dbCount()));
+    BasketTab *b = m_basket;
+    showBasket();
+    QCOMPARE(m_basket->ssepet->caption(), QStringLiteral("%1=Sepet").arg(dbCount()));
     QCOMPARE(b->cxGrid2->rowCount(), dbCount());
     QVERIFY(b->cxGrid2->isEnabled());
     QVERIFY(b->cxGrid2->isAttached());
     // The seeded dealer is overdue: the red warning comes from its own thread.
     QTRY_VERIFY(b->lbluyarbakiye->text().contains(QStringLiteral("Vadesi")));
-    const BasketTotals t = basketTotals(m_client->form->sepet);
+    const BasketTotals t = basketTotals(m_basket->sepet);
     QVERIFY(t.genel > 0);
     QCOMPARE(b->geneltoplaml->text(), formatFloat(moneyFormat(), t.genel));
     QCOMPARE(b->cxGrid2->footerText("STOKADI"), QString::number(dbCount()));
@@ -127,8 +139,8 @@ void TstBasket::selectAllAndClear_data()
 void TstBasket::selectAllAndClear()
 {
     QFETCH(int, value);
-    BasketTab *b = m_client->basket;
-    m_client->show(m_client->form->ssepet);
+    BasketTab *b = m_basket;
+    showBasket();
     value ? b->Button4Click() : b->Button5Click();
     QCOMPARE(dbCount(QStringLiteral("sec = %1").arg(value)), dbCount()); // one call per line reached the server
     if (value == 0) {
@@ -142,10 +154,10 @@ void TstBasket::selectAllAndClear()
 
 void TstBasket::doubleClickTogglesSecOrOpensTheLine()
 {
-    BasketTab *b = m_client->basket;
+    BasketTab *b = m_basket;
     QList<int> opened;
-    m_client->form->SepetSatirDegistir = [&](int sirano) { opened << sirano; };
-    m_client->show(m_client->form->ssepet);
+    connect(b, &BasketTab::lineChangeRequested, this, [&](int sirano) { opened << sirano; });
+    showBasket();
     QVERIFY(b->cxGrid2->focusRecord(0));
     const int sirano = b->cxGrid2->focusedValue("SIRANO").toInt();
     const int before = b->cxGrid2->focusedValue("SEC").toInt();
@@ -163,8 +175,8 @@ void TstBasket::doubleClickTogglesSecOrOpensTheLine()
 
 void TstBasket::deleteLineAnsweredNoSendsNothing()
 {
-    BasketTab *b = m_client->basket;
-    m_client->show(m_client->form->ssepet);
+    BasketTab *b = m_basket;
+    showBasket();
     const int before = dbCount();
     QVERIFY(b->cxGrid2->focusRecord(0));
     m_seams->answers = {mrNo};
@@ -176,8 +188,8 @@ void TstBasket::deleteLineAnsweredNoSendsNothing()
 
 void TstBasket::deleteLineReloads()
 {
-    BasketTab *b = m_client->basket;
-    m_client->show(m_client->form->ssepet);
+    BasketTab *b = m_basket;
+    showBasket();
     const int before = dbCount();
     QVERIFY(b->cxGrid2->focusRecord(0));
     const int sirano = b->cxGrid2->focusedValue("SIRANO").toInt();
@@ -187,15 +199,15 @@ void TstBasket::deleteLineReloads()
     QCOMPARE(dbCount(), before - 1);
     QCOMPARE(dbCount(QStringLiteral("sirano = %1").arg(sirano)), 0);
     // Caption and totals follow the reloaded basket.
-    QCOMPARE(m_client->form->tabText(m_client->form->ssepet), QStringLiteral("%1=Sepet").arg(before - 1));
-    QCOMPARE(m_client->form->sepet.RecordCount(), before - 1);
-    QCOMPARE(b->geneltoplaml->text(), formatFloat(moneyFormat(), basketTotals(m_client->form->sepet).genel));
+    QCOMPARE(m_basket->ssepet->caption(), QStringLiteral("%1=Sepet").arg(before - 1));
+    QCOMPARE(m_basket->sepet.RecordCount(), before - 1);
+    QCOMPARE(b->geneltoplaml->text(), formatFloat(moneyFormat(), basketTotals(m_basket->sepet).genel));
 }
 
 void TstBasket::deleteAllOnEmptyBasketAsksNothing()
 {
-    BasketTab *b = m_client->basket;
-    m_client->form->sepet.loadFromPacket(TableData({{"SIRANO", FieldType::Integer}, {"SEC", FieldType::Integer}}));
+    BasketTab *b = m_basket;
+    m_basket->sepet.loadFromPacket(TableData({{"SIRANO", FieldType::Integer}, {"SEC", FieldType::Integer}}));
     b->HepsiniSil1Click();
     QVERIFY(m_seams->dialogs.isEmpty());
     QVERIFY(dbCount() > 0);
@@ -203,27 +215,52 @@ void TstBasket::deleteAllOnEmptyBasketAsksNothing()
 
 void TstBasket::deleteAll()
 {
-    BasketTab *b = m_client->basket;
-    m_client->show(m_client->form->ssepet);
+    BasketTab *b = m_basket;
+    showBasket();
     m_seams->answers = {mrYes};
     b->HepsiniSil1Click();
     QCOMPARE(m_seams->dialogTexts(), QStringList({"Tüm Sepeti Silmek İstiyor musunuz ", "Sepet Silindi !"}));
     QCOMPARE(dbCount(), 0);
-    QCOMPARE(m_client->form->tabText(m_client->form->ssepet), QStringLiteral("0=Sepet"));
+    QCOMPARE(m_basket->ssepet->caption(), QStringLiteral("0=Sepet"));
     QCOMPARE(b->geneltoplaml->text(), QStringLiteral("0,00"));
 }
 
 void TstBasket::connectionLostDuringLoad()
 {
-    BasketTab *b = m_client->basket;
-    m_client->form->bagc.Params["Port"] = QStringLiteral("1");
-    m_client->show(m_client->form->ssepet);
+    BasketTab *b = m_basket;
+    m_shell->bagc.Params["Port"] = QStringLiteral("1");
+    showBasket();
     // Only the connect helper speaks: the attempts of the basket load and of
     // the warning check, and the load's final message.
     QCOMPARE(m_seams->plain.size(), 22);
     QCOMPARE(m_seams->dialogTexts(), QStringList{"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"});
     QVERIFY(b->cxGrid2->isEnabled());
     QVERIFY(m_seams->errors.isEmpty());
+}
+
+void TstBasket::roleColumns_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("remaining");
+    QTest::addColumn<bool>("status");
+    QTest::newRow("representative 1") << 1 << true << true;
+    QTest::newRow("representative 2") << 2 << true << true;
+    QTest::newRow("customer 3") << 3 << false << false;
+    QTest::newRow("customer 4") << 4 << false << true;
+    QTest::newRow("plain customer") << 0 << false << true;
+}
+
+void TstBasket::roleColumns()
+{
+    QFETCH(int, type);
+    QFETCH(bool, remaining);
+    QFETCH(bool, status);
+    m_shell->shape(customerTypeOf(type)); // on top of the plain dealer's, which changes nothing
+    DataGrid *g = m_basket->cxGrid2;
+    QCOMPARE(g->isColumnVisible("DURUM"), status);
+    QCOMPARE(g->isColumnOffered("DURUM"), status);
+    QCOMPARE(g->isColumnVisible("KALAN"), remaining);
+    QCOMPARE(g->isColumnOffered("KALAN"), remaining);
 }
 
 QTEST_MAIN(TstBasket)

@@ -5,7 +5,7 @@
 #include "callframe.h"
 #include "fakeseams.h"
 #include "fakewireserver.h"
-#include "mainwindow.h"
+#include "testshell.h"
 #include "onaysip.h"
 #include "siparisgonder.h"
 
@@ -38,7 +38,8 @@ class TestOrder : public QObject
 
     std::unique_ptr<FakeSeams> seams;
     std::unique_ptr<FakeWireServer> server;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TestShell> form;
+    TClientDataSet sepet;
     int refreshes = 0;
     int deliveryStates = 3;
     bool stored = true;
@@ -81,7 +82,7 @@ class TestOrder : public QObject
             t.setInt(r, 0, 100 + i);
             t.setInt(r, 1, i < selected ? 1 : 0);
         }
-        form->sepet.loadFromPacket(t);
+        sepet.loadFromPacket(t);
     }
 
     static void activate(QWidget *w)
@@ -102,7 +103,7 @@ private slots:
         seams = std::make_unique<FakeSeams>();
         server = std::make_unique<FakeWireServer>();
         server->setHandler([this](const QString &m, const QJsonArray &p) { return answer(m, p); });
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TestShell>();
         server->pointAt(form->bagc);
         form->sbilgi.update([](TSonucBilgisi &s) {
             s.setCARINO(1001);
@@ -110,7 +111,6 @@ private slots:
             s.setADI("AHMET");
             s.setCariAdi("DEMO OTOMOTİV");
         });
-        form->SepetGorunumYenile = [this] { ++refreshes; };
         refreshes = 0;
         deliveryStates = 3;
         stored = true;
@@ -249,7 +249,7 @@ private slots:
         fillBasket(0);
         bool opened = false;
         seams->onDialog = [&](QDialog *) { opened = true; return int(QDialog::Rejected); };
-        GonderClick(*form, QString(), "0,00");
+        GonderClick(form->context, form.get(), sepet, QString(), "0,00", [this] { ++refreshes; });
         QCOMPARE(seams->dialogTexts(), QStringList{"Gönderilecek Parça Yok "});
         QCOMPARE(seams->dialogs[0].kind, int(mtWarning));
         QVERIFY(!opened);
@@ -265,7 +265,7 @@ private slots:
             o->Button2->click();
             return o->result();
         };
-        GonderClick(*form, QString(), "10,00");
+        GonderClick(form->context, form.get(), sepet, QString(), "10,00", [this] { ++refreshes; });
         QCOMPARE(callsOf("SiparisKaydet").size(), 0);
         QVERIFY(seams->dialogs.isEmpty());
         QCOMPARE(refreshes, 0);
@@ -296,7 +296,7 @@ private slots:
             o->Button1->click();
             return o->result();
         };
-        GonderClick(*form, "Bakiye uyarısı", "1.234,50");
+        GonderClick(form->context, form.get(), sepet, "Bakiye uyarısı", "1.234,50", [this] { ++refreshes; });
         QCOMPARE(warning, QString("Bakiye uyarısı"));
         QVERIFY(summary.endsWith("Tutar    : 1.234,50"));
         const auto calls = callsOf("SiparisKaydet");
@@ -328,7 +328,7 @@ private slots:
             o->Button1->click();
             return o->result();
         };
-        GonderClick(*form, QString(), "5,00");
+        GonderClick(form->context, form.get(), sepet, QString(), "5,00", [this] { ++refreshes; });
         QCOMPARE(seams->dialogTexts(), (QStringList{QString::fromUtf8(kConnectionFailedText), "Sipariş Göndermede Hata"}));
         QCOMPARE(refreshes, 0);
     }
@@ -347,7 +347,7 @@ private slots:
             o->Button1->click();
             return o->result();
         };
-        GonderClick(*form, QString(), "5,00");
+        GonderClick(form->context, form.get(), sepet, QString(), "5,00", [this] { ++refreshes; });
         QCOMPARE(seams->errors, QStringList{"Sipariş kaydedilemedi"});
         QVERIFY(seams->dialogs.isEmpty());
         QCOMPARE(refreshes, 0);

@@ -3,11 +3,12 @@
 
 #include "asyncresim.h"
 #include "callframe.h"
+#include "clientdataset.h"
 #include "deployment.h"
 #include "fakeseams.h"
 #include "fakewireserver.h"
 #include "itementry.h"
-#include "mainwindow.h"
+#include "testshell.h"
 #include "pricecell.h"
 #include "stokayarinti.h"
 
@@ -84,7 +85,9 @@ class TestItemEntry : public QObject
 
     std::unique_ptr<FakeSeams> seams;
     std::unique_ptr<FakeWireServer> server;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TestShell> form;
+    std::unique_ptr<ItemEntry> entry;
+    TClientDataSet stok, YENILER, kampstok, sepet;
     int basketLoads = 0;
     int basketRefreshes = 0;
     qint32 serverAnswer = 1;
@@ -121,7 +124,8 @@ private slots:
     {
         seams = std::make_unique<FakeSeams>();
         server = std::make_unique<FakeWireServer>();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TestShell>();
+        entry = std::make_unique<ItemEntry>(form->context, form.get());
         server->pointAt(form->bagc);
         form->sbilgi.update([](TSonucBilgisi &s) {
             s.setCARINO(1001);
@@ -131,8 +135,7 @@ private slots:
         basketLoads = basketRefreshes = 0;
         serverAnswer = 1;
         picture.clear();
-        form->SepetGetir = [this] { ++basketLoads; };
-        form->SepetGorunumYenile = [this] { ++basketRefreshes; };
+        entry->setBasket({[this] { return &sepet; }, [this] { ++basketLoads; }, [this] { ++basketRefreshes; }});
         server->setHandler([this](const QString &method, const QJsonArray &) -> QJsonArray {
             if (method == QLatin1String("ResimVer5"))
                 return {qint64(picture.size()), wire::encodeStream(picture)};
@@ -142,6 +145,7 @@ private slots:
 
     void cleanup()
     {
+        entry.reset();
         form.reset();
         server.reset();
         seams.reset();
@@ -430,7 +434,7 @@ private slots:
         QFETCH(int, k);
         QFETCH(int, tip);
         setCustomerType(tip);
-        TClientDataSet &ds = flow == "stok" ? form->stok : flow == "yeni" ? form->YENILER : form->kampstok;
+        TClientDataSet &ds = flow == "stok" ? stok : flow == "yeni" ? YENILER : kampstok;
         fill(ds, kStockFields, {stockRow(3, 0), stockRow(7, k)});
         ds.setRecNo(1);
         QString priceLabel, discountLabel, barkod, header;
@@ -452,11 +456,11 @@ private slots:
             d->ParcaliTus2->click();
         });
         if (flow == "stok")
-            StokListesindenEkle(*form, 7);
+            entry->StokListesindenEkle(stok, 7);
         else if (flow == "yeni")
-            YenilerdenEkle(*form, 7);
+            entry->YenilerdenEkle(YENILER, 7);
         else
-            KampanyalidanEkle(*form, 7);
+            entry->KampanyalidanEkle(kampstok, 7);
         QTEST(priceLabel, "priceLabel");
         QTEST(discountLabel, "discountLabel");
         QTEST(price, "price");
@@ -474,14 +478,14 @@ private slots:
 
     void confirmSendsTheRow()
     {
-        fill(form->stok, kStockFields, {stockRow(3, 0), stockRow(7, 1, 80, {10, 5, 2, 1})});
-        form->stok.setRecNo(1);
+        fill(stok, kStockFields, {stockRow(3, 0), stockRow(7, 1, 80, {10, 5, 2, 1})});
+        stok.setRecNo(1);
         answerWith([](Tstokayarinti *d) {
             d->adet->selectAll();
             QTest::keyClicks(d->adet, "4");
             QTest::keyClick(d->adet, Qt::Key_Return);
         });
-        StokListesindenEkle(*form, 7);
+        entry->StokListesindenEkle(stok, 7);
         const auto calls = callsOf("SepetEkle2");
         QCOMPARE(calls.size(), 1);
         const QJsonArray p = calls[0].params;
@@ -502,9 +506,9 @@ private slots:
     void otherResultLeavesTheBasket()
     {
         serverAnswer = 0;
-        fill(form->YENILER, kStockFields, {stockRow(7, 0)});
+        fill(YENILER, kStockFields, {stockRow(7, 0)});
         answerWith([](Tstokayarinti *d) { QTest::keyClick(d->adet, Qt::Key_Return); });
-        YenilerdenEkle(*form, 7);
+        entry->YenilerdenEkle(YENILER, 7);
         QCOMPARE(callsOf("SepetEkle2").size(), 1);
         QCOMPARE(basketLoads, 0);
         QVERIFY(seams->dialogs.isEmpty());
@@ -514,7 +518,7 @@ private slots:
     void representativeChangesAreSent()
     {
         setCustomerType(1);
-        fill(form->stok, kStockFields, {stockRow(7, 0, 144, {0, 0, 0, 0})});
+        fill(stok, kStockFields, {stockRow(7, 0, 144, {0, 0, 0, 0})});
         answerWith([](Tstokayarinti *d) {
             QTest::keyClick(d->birimfiyat, Qt::Key_F4);
             QTest::keyClick(d->birimfiyat, Qt::Key_F4);
@@ -523,7 +527,7 @@ private slots:
             QTest::keyClicks(d->edindirim3, "7,5");
             d->ParcaliTus1->click();
         });
-        StokListesindenEkle(*form, 7);
+        entry->StokListesindenEkle(stok, 7);
         const auto calls = callsOf("SepetEkle2");
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].params[7].toDouble(), 100.0);
@@ -540,7 +544,7 @@ private slots:
     void emptyQuantityOnConfirmSendsNothing()
     {
         QFETCH(bool, throughButton);
-        fill(form->stok, kStockFields, {stockRow(7, 0)});
+        fill(stok, kStockFields, {stockRow(7, 0)});
         answerWith([throughButton](Tstokayarinti *d) {
             d->adet->clear();
             if (throughButton)
@@ -548,7 +552,7 @@ private slots:
             else
                 QTest::keyClick(d->adet, Qt::Key_Return);
         });
-        StokListesindenEkle(*form, 7);
+        entry->StokListesindenEkle(stok, 7);
         QVERIFY(server->calls().isEmpty());
         QCOMPARE(seams->dialogTexts(), QStringList{QString::fromUtf8(kAdetHataMetni)});
         QVERIFY(seams->errors.isEmpty()); // a message of ours, not an escaped conversion error
@@ -558,9 +562,9 @@ private slots:
     void noConnectionSendsNothing()
     {
         form->bagc.Params["Port"] = QString::number(closedPort());
-        fill(form->kampstok, kStockFields, {stockRow(7, 0)});
+        fill(kampstok, kStockFields, {stockRow(7, 0)});
         answerWith([](Tstokayarinti *d) { QTest::keyClick(d->adet, Qt::Key_Return); });
-        KampanyalidanEkle(*form, 7);
+        entry->KampanyalidanEkle(kampstok, 7);
         QCOMPARE(seams->dialogTexts(), QStringList{QString::fromUtf8(kConnectionFailedText)});
         QCOMPARE(basketLoads, 0);
     }
@@ -568,9 +572,9 @@ private slots:
     void serverErrorIsReported()
     {
         server->setHandler([](const QString &, const QJsonArray &) -> QJsonArray { throw std::runtime_error("Stok kapalı"); });
-        fill(form->stok, kStockFields, {stockRow(7, 0)});
+        fill(stok, kStockFields, {stockRow(7, 0)});
         answerWith([](Tstokayarinti *d) { QTest::keyClick(d->adet, Qt::Key_Return); });
-        StokListesindenEkle(*form, 7);
+        entry->StokListesindenEkle(stok, 7);
         QCOMPARE(seams->errors, QStringList{"Stok kapalı"});
         QCOMPARE(basketLoads, 0);
         QVERIFY(!form->bagc.Connected());
@@ -589,10 +593,10 @@ private slots:
         QFETCH(int, answer);
         serverAnswer = answer;
         picture = jpegBytes();
-        fill(form->sepet, kBasketFields,
+        fill(sepet, kBasketFields,
              {{1, 12, 3, "BRK-3", "YAG FILTRESI", "M", "X", "F", 1.0, 30.0, 0.0, 0.0, 0.0, 0.0, 20.0},
               {1, 77, 5, "BRK-5", "DISK", "BOSCH", "DOBLO", "FK", 3.0, 50.0, 10.0, 20.0, 0.0, 5.0, 18.0}});
-        form->sepet.setRecNo(0); // on another line: the flow finds 77 itself
+        sepet.setRecNo(0); // on another line: the flow finds 77 itself
         QString priceLabel, discountLabel;
         QList<double> rates;
         int quantity = 0, stokno = 0;
@@ -609,7 +613,7 @@ private slots:
             QCOMPARE(d->geneltutar->text(), QString("177,00")); // 3 × 50 × 1,18, the line's rates left out
             QTest::keyClick(d->adet, Qt::Key_Return);
         });
-        SepetSatirDegistir(*form, 77);
+        entry->SepetSatirDegistir(77);
         QCOMPARE(server->methods(), (QStringList{"ResimVer5", "SepetGuncelle2"}));
         QCOMPARE(server->calls()[0].params, QJsonArray{5});
         QCOMPARE(priceLabel, QString("Fiyat:"));
@@ -633,37 +637,25 @@ private slots:
     void representativeCannotEditABasketLine()
     {
         setCustomerType(2);
-        fill(form->sepet, kBasketFields, {{1, 77, 5, "B", "D", "M", "X", "F", 3.0, 50.0, 0.0, 0.0, 0.0, 0.0, 20.0}});
+        fill(sepet, kBasketFields, {{1, 77, 5, "B", "D", "M", "X", "F", 3.0, 50.0, 0.0, 0.0, 0.0, 0.0, 20.0}});
         bool editable = true, panel = true;
         answerWith([&](Tstokayarinti *d) {
             editable = !d->birimfiyat->isReadOnly() || !d->edindirim1->isReadOnly();
             panel = d->GridPanel2->isVisible();
         });
-        SepetSatirDegistir(*form, 77);
+        entry->SepetSatirDegistir(77);
         QVERIFY(!editable);
         QVERIFY(!panel);
         QCOMPARE(callsOf("SepetGuncelle2").size(), 0);
         QCOMPARE(basketRefreshes, 0);
     }
 
-    void installedOnTheWindow()
-    {
-        fill(form->sepet, kBasketFields, {{1, 77, 5, "B", "D", "M", "X", "F", 3.0, 50.0, 0.0, 0.0, 0.0, 0.0, 20.0}});
-        QVERIFY(!form->SepetSatirDegistir);
-        installItemEntry(*form);
-        QVERIFY(bool(form->SepetSatirDegistir));
-        int opened = 0;
-        answerWith([&](Tstokayarinti *d) { opened = d->stokno; });
-        form->SepetSatirDegistir(77);
-        QCOMPARE(opened, 5);
-    }
-
     void unknownLineOpensNothing()
     {
-        fill(form->sepet, kBasketFields, {{1, 77, 5, "B", "D", "M", "X", "F", 3.0, 50.0, 0.0, 0.0, 0.0, 0.0, 20.0}});
+        fill(sepet, kBasketFields, {{1, 77, 5, "B", "D", "M", "X", "F", 3.0, 50.0, 0.0, 0.0, 0.0, 0.0, 20.0}});
         bool opened = false;
         answerWith([&](Tstokayarinti *) { opened = true; });
-        SepetSatirDegistir(*form, 78);
+        entry->SepetSatirDegistir(78);
         QVERIFY(!opened);
         QVERIFY(server->calls().isEmpty());
     }

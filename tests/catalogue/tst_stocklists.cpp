@@ -1,19 +1,13 @@
 // The catalogue tabs: search box, loads, failures, layout and role columns.
-#include "baskettab.h"
-#include "clientfixture.h"
 #include "datagrid.h"
 #include "fakeseams.h"
-#include "mainwindow.h"
 #include "fakewireserver.h"
-#include "program.h"
 #include "searchtext.h"
+#include "shelltab.h"
 #include "stocklists.h"
-#include "testserver.h"
+#include "testshell.h"
 
 #include <QLineEdit>
-#include <QSqlQuery>
-#include <QTabWidget>
-#include <QToolButton>
 #include <QtTest>
 
 // An item packet as the server sends it; `rows` items, IND1 optional.
@@ -58,14 +52,15 @@ private slots:
     void wideAndNarrow();
     void roleColumns_data();
     void roleColumns();
-    void doubleClickDispatch();
+    void itemInTheBasketOpensItsLine();
 
 private:
     std::unique_ptr<FakeSeams> m_seams;
     QList<FakeWireServer::Call> searches() const;
     std::unique_ptr<FakeWireServer> m_server;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TestShell> m_shell;
     StockLists *m_lists = nullptr;
+    ShellTab *m_otherTab = nullptr;
     std::function<QJsonArray()> m_reply;
 };
 
@@ -82,18 +77,18 @@ void TstStockLists::init()
     // Every call gets the item packet (the basket and the warning too: they
     // only need to answer something).
     m_server->setHandler([this](const QString &, const QJsonArray &) { return m_reply(); });
-    m_form = std::make_unique<TForm1>();
-    m_server->pointAt(m_form->bagc);
-    installSubsystems(*m_form);
-    m_lists = m_form->findChild<StockLists *>();
-    m_form->resize(1600, 900);
-    m_form->show();
+    m_shell = std::make_unique<TestShell>();
+    m_server->pointAt(m_shell->bagc);
+    m_lists = new StockLists(*m_shell, m_shell->context, m_shell.get());
+    m_otherTab = m_shell->addTab(QStringLiteral("ssepet"), QStringLiteral("Sepet"));
+    m_shell->resize(1600, 900);
+    m_shell->QWidget::show();
 }
 
 void TstStockLists::cleanup()
 {
     QVERIFY(waitForBackgroundTasks());
-    m_form.reset();
+    m_shell.reset();
     m_server.reset();
     m_seams.reset();
 }
@@ -126,46 +121,46 @@ void TstStockLists::typingFoldsTurkishLetters()
     // Key by key, as typed (QTest::keyClicks takes ASCII only).
     for (const QChar c : QStringLiteral("çiğ")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(m_form->araedit, &press);
+        QApplication::sendEvent(m_shell->araedit, &press);
     }
-    QCOMPARE(m_form->araedit->text(), QStringLiteral("CIG"));
+    QCOMPARE(m_shell->araedit->text(), QStringLiteral("CIG"));
 }
 
 void TstStockLists::twoLettersWarnAndSendNothing()
 {
-    m_form->activateTab(m_form->ssepet);
-    m_form->araedit->setText(QStringLiteral("  AB  "));
+    m_otherTab->activate();
+    m_shell->araedit->setText(QStringLiteral("  AB  "));
     m_lists->araeditEnter();
     QVERIFY(waitForBackgroundTasks());
     QCOMPARE(m_seams->dialogTexts().last(), QStringLiteral("Lütfen en az 3 harf giriniz !"));
     QCOMPARE(m_seams->dialogs.last().kind, int(mtWarning));
     QVERIFY(searches().isEmpty());
-    QCOMPARE(m_form->sPageControl1->currentWidget(), m_form->sstoklistesi);
-    QVERIFY(!m_form->stok.Active());
+    QVERIFY(m_lists->sstoklistesi->isCurrent());
+    QVERIFY(!m_lists->stok.Active());
 }
 
 void TstStockLists::threeLettersWithBlanksAreSentAsTyped()
 {
-    m_form->araedit->setText(QStringLiteral("  YAG  "));
-    QTest::keyClick(m_form->araedit, Qt::Key_Return);
+    m_shell->araedit->setText(QStringLiteral("  YAG  "));
+    QTest::keyClick(m_shell->araedit, Qt::Key_Return);
     QVERIFY(waitForBackgroundTasks());
     QCOMPARE(searches().size(), 1);
     const QJsonArray params = searches().first().params;
     QCOMPARE(params.at(0).toString(), QStringLiteral("  YAG  "));
     QCOMPARE(params.at(1).toObject().value("type").toString(), QStringLiteral("baglantiu.TSonucBilgisi"));
-    QCOMPARE(m_form->tabText(m_form->sstoklistesi), QStringLiteral("3=Stok Listesi"));
+    QCOMPARE(m_lists->sstoklistesi->caption(), QStringLiteral("3=Stok Listesi"));
     QCOMPARE(m_lists->cxGrid1->rowCount(), 3);
-    QCOMPARE(m_form->stok.FieldByName("LISTEFIYAT1").DisplayText(), QStringLiteral("1.234,50"));
-    QVERIFY(m_form->araedit->isEnabled());
+    QCOMPARE(m_lists->stok.FieldByName("LISTEFIYAT1").DisplayText(), QStringLiteral("1.234,50"));
+    QVERIFY(m_shell->araedit->isEnabled());
 }
 
 void TstStockLists::searchWithNoRows()
 {
     m_reply = [] { return itemPacket(0); };
-    m_form->araedit->setText(QStringLiteral("YOKBOYLEBIRSEY"));
+    m_shell->araedit->setText(QStringLiteral("YOKBOYLEBIRSEY"));
     m_lists->araeditEnter();
     QVERIFY(waitForBackgroundTasks());
-    QCOMPARE(m_form->tabText(m_form->sstoklistesi), QStringLiteral("0=Stok Listesi"));
+    QCOMPARE(m_lists->sstoklistesi->caption(), QStringLiteral("0=Stok Listesi"));
     QCOMPARE(m_lists->cxGrid1->rowCount(), 0);
     QVERIFY(m_seams->dialogs.isEmpty());
 }
@@ -176,15 +171,15 @@ void TstStockLists::araWhileSearchingDoesNothing()
         QThread::msleep(300);
         return itemPacket(3);
     };
-    m_form->araedit->setText(QStringLiteral("FREN"));
+    m_shell->araedit->setText(QStringLiteral("FREN"));
     m_lists->araeditEnter();
     QVERIFY(m_lists->searching());
     m_lists->SpeedButton2Click();
     m_lists->SpeedButton1Click();
-    QTest::keyClick(m_form->araedit, Qt::Key_Return);
+    QTest::keyClick(m_shell->araedit, Qt::Key_Return);
     QVERIFY(waitForBackgroundTasks());
     QCOMPARE(searches().size(), 1);
-    QCOMPARE(m_form->araedit->text(), QStringLiteral("FREN")); // "Temizle" did nothing either
+    QCOMPARE(m_shell->araedit->text(), QStringLiteral("FREN")); // "Temizle" did nothing either
 }
 
 void TstStockLists::failedSearchEmptiesTheList_data()
@@ -198,23 +193,23 @@ void TstStockLists::failedSearchEmptiesTheList_data()
 void TstStockLists::failedSearchEmptiesTheList()
 {
     QFETCH(QString, failure);
-    m_form->araedit->setText(QStringLiteral("FREN"));
+    m_shell->araedit->setText(QStringLiteral("FREN"));
     m_lists->araeditEnter();
     QVERIFY(waitForBackgroundTasks());
-    QCOMPARE(m_form->stok.RecordCount(), 3);
+    QCOMPARE(m_lists->stok.RecordCount(), 3);
 
     if (failure == "error")
         m_reply = []() -> QJsonArray { throw std::runtime_error("Veritabanı meşgul"); };
     else if (failure == "noind1")
         m_reply = [] { return itemPacket(2, false); };
     else
-        m_form->bagc.Params["Port"] = QStringLiteral("1");
+        m_shell->bagc.Params["Port"] = QStringLiteral("1");
     m_lists->araeditEnter();
     QVERIFY(waitForBackgroundTasks());
-    QCOMPARE(m_form->stok.RecordCount(), 0);
+    QCOMPARE(m_lists->stok.RecordCount(), 0);
     QCOMPARE(m_seams->dialogTexts().last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
-    QCOMPARE(m_form->tabText(m_form->sstoklistesi), QStringLiteral("Stok Listesi"));
-    QVERIFY(m_form->araedit->isEnabled());
+    QCOMPARE(m_lists->sstoklistesi->caption(), QStringLiteral("Stok Listesi"));
+    QVERIFY(m_shell->araedit->isEnabled());
     QVERIFY(m_seams->errors.isEmpty());
     QCOMPARE(m_seams->plain.size(), failure == "down" ? 11 : 0);
 }
@@ -223,12 +218,12 @@ void TstStockLists::failedNewItemsKeepTheirRows()
 {
     m_lists->syenilerShow();
     QVERIFY(waitForBackgroundTasks());
-    QCOMPARE(m_form->YENILER.RecordCount(), 3);
-    QCOMPARE(m_form->tabText(m_form->syeniler), QStringLiteral("3=Yeni Stoklar"));
-    m_form->bagc.Params["Port"] = QStringLiteral("1");
+    QCOMPARE(m_lists->YENILER.RecordCount(), 3);
+    QCOMPARE(m_lists->syeniler->caption(), QStringLiteral("3=Yeni Stoklar"));
+    m_shell->bagc.Params["Port"] = QStringLiteral("1");
     m_lists->syenilerShow();
     QVERIFY(waitForBackgroundTasks());
-    QCOMPARE(m_form->YENILER.RecordCount(), 3);
+    QCOMPARE(m_lists->YENILER.RecordCount(), 3);
     QCOMPARE(m_seams->dialogTexts().last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
     QVERIFY(m_lists->cxGrid6->isEnabled());
     QCOMPARE(m_lists->cxGrid6->rowCount(), 3);
@@ -249,20 +244,20 @@ void TstStockLists::secondShowingWhileLoadingLoadsOnceMore()
     QVERIFY(waitForBackgroundTasks());
     QCOMPARE(m_server->methods(), QStringList({"KampanyaliVer2", "KampanyaliVer2"})); // the running load, then one more
     QCOMPARE(most.load(), 1);        // never two at once
-    QCOMPARE(m_form->tabText(m_form->skampanyali), QStringLiteral("2=Kampanyalı"));
+    QCOMPARE(m_lists->skampanyali->caption(), QStringLiteral("2=Kampanyalı"));
 }
 
 void TstStockLists::clearEmptiesTheList()
 {
-    m_form->araedit->setText(QStringLiteral("FREN"));
+    m_shell->araedit->setText(QStringLiteral("FREN"));
     m_lists->araeditEnter();
     QVERIFY(waitForBackgroundTasks());
-    m_form->activateTab(m_form->ssepet);
+    m_otherTab->activate();
     m_lists->SpeedButton1Click();
-    QCOMPARE(m_form->stok.RecordCount(), 0);
-    QCOMPARE(m_form->tabText(m_form->sstoklistesi), QStringLiteral("Stok Listesi"));
-    QCOMPARE(m_form->sPageControl1->currentWidget(), m_form->sstoklistesi);
-    QVERIFY(m_form->araedit->text().isEmpty());
+    QCOMPARE(m_lists->stok.RecordCount(), 0);
+    QCOMPARE(m_lists->sstoklistesi->caption(), QStringLiteral("Stok Listesi"));
+    QVERIFY(m_lists->sstoklistesi->isCurrent());
+    QVERIFY(m_shell->araedit->text().isEmpty());
 }
 
 void TstStockLists::wideAndNarrow_data()
@@ -278,7 +273,7 @@ void TstStockLists::wideAndNarrow()
 {
     QFETCH(int, width);
     QFETCH(bool, wide);
-    m_form->resize(width, 800);
+    m_shell->resize(width, 800);
     m_lists->StokGridDuzenle();
     DataGrid *g = m_lists->cxGrid1;
     for (const char *price : {"LISTEFIYAT1", "KAMPFIYAT", "NETFIYAT", "KDVDAHIL"})
@@ -294,12 +289,11 @@ void TstStockLists::roleColumns_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("repColumns");
     QTest::addColumn<bool>("campaignColumns");
-    QTest::addColumn<bool>("basketStatus");
-    QTest::newRow("representative 1") << 1 << true << true << true;
-    QTest::newRow("representative 2") << 2 << true << true << true;
-    QTest::newRow("customer 3") << 3 << false << true << false;
-    QTest::newRow("customer 4") << 4 << false << false << true;
-    QTest::newRow("plain customer") << 0 << false << true << true;
+    QTest::newRow("representative 1") << 1 << true << true;
+    QTest::newRow("representative 2") << 2 << true << true;
+    QTest::newRow("customer 3") << 3 << false << true;
+    QTest::newRow("customer 4") << 4 << false << false;
+    QTest::newRow("plain customer") << 0 << false << true;
 }
 
 void TstStockLists::roleColumns()
@@ -307,9 +301,8 @@ void TstStockLists::roleColumns()
     QFETCH(int, type);
     QFETCH(bool, repColumns);
     QFETCH(bool, campaignColumns);
-    QFETCH(bool, basketStatus);
-    m_form->ShapeForCustomerType(type);
-    m_form->resize(1600, 900);
+    m_shell->shape(customerTypeOf(type));
+    m_shell->resize(1600, 900);
     m_lists->StokGridDuzenle(); // the wide layout must not bring campaign prices back
     for (DataGrid *g : {m_lists->cxGrid1, m_lists->cxGrid6, m_lists->cxkampanyali})
         for (const char *c : {"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"}) {
@@ -321,34 +314,40 @@ void TstStockLists::roleColumns()
             QCOMPARE(g->isColumnVisible(c), campaignColumns);
             QCOMPARE(g->isColumnOffered(c), campaignColumns);
         }
-    BasketTab *basket = m_form->findChild<BasketTab *>();
-    QCOMPARE(basket->cxGrid2->isColumnVisible("DURUM"), basketStatus);
-    QCOMPARE(basket->cxGrid2->isColumnOffered("DURUM"), basketStatus);
-    QCOMPARE(basket->cxGrid2->isColumnVisible("KALAN"), repColumns);
+    QCOMPARE(m_lists->skampanyali->isTabVisible(), campaignColumns); // type 4 loses the whole tab
 }
 
-void TstStockLists::doubleClickDispatch()
+void TstStockLists::itemInTheBasketOpensItsLine()
 {
-    TestServer server;
-    QVERIFY(server.start());
-    ClientFixture client(server);
-    QList<int> changed;
-    client.form->SepetSatirDegistir = [&](int sirano) { changed << sirano; };
-    // Empty list: nothing happens.
-    client.lists->openItemEntry(client.lists->cxGrid1);
-    QVERIFY(changed.isEmpty());
-    QVERIFY(!client.form->sepet.Active());
+    // A basket of one line for item 101; the list row of 101 opens that line.
+    TableData line({{"SIRANO", FieldType::Integer}, {"STOKNO", FieldType::Integer}, {"BARKOD", FieldType::String},
+                    {"STOKADI", FieldType::String}, {"KDV", FieldType::Float}, {"BIRIMFIYAT", FieldType::Float},
+                    {"MIKTAR", FieldType::Float}, {"INDIRIMORANI1", FieldType::Float}, {"INDIRIMORANI2", FieldType::Float},
+                    {"INDIRIMORANI3", FieldType::Float}, {"INDIRIMORANI4", FieldType::Float}});
+    const int r = line.appendRow();
+    line.setInt(r, 0, 77);
+    line.setInt(r, 1, 101);
+    TClientDataSet sepet;
+    sepet.loadFromPacket(std::move(line));
+    m_server->setHandler([this](const QString &m, const QJsonArray &) {
+        return m == "ResimVer5" ? QJsonArray{0, QJsonValue()} : m_reply(); // no picture
+    });
+    int asked = 0;
+    m_lists->itemEntry().setBasket({[&] { ++asked; return &sepet; }, {}, {}});
+    QList<int> opened;
+    m_seams->onDialog = [&](QDialog *) { opened << sepet.FieldByName("SIRANO").AsInteger(); return int(QDialog::Rejected); };
 
-    // An item already in the basket opens its basket line, not a new one.
-    QSqlQuery q(server.db());
-    QVERIFY(q.exec("SELECT s.sirano, s.barkod FROM sepet s WHERE s.carino = 1001 ORDER BY s.sirano LIMIT 1") && q.next());
-    const int sirano = q.value(0).toInt();
-    client.search(q.value(1).toString());
-    QVERIFY(client.lists->cxGrid1->rowCount() >= 1);
-    QVERIFY(client.lists->cxGrid1->focusRecord(0));
-    client.lists->openItemEntry(client.lists->cxGrid1);
-    QVERIFY(client.form->sepet.Active()); // loaded first
-    QCOMPARE(changed, QList<int>{sirano});
+    // Empty list: nothing happens, the basket is not even asked.
+    m_lists->openItemEntry(m_lists->cxGrid1);
+    QCOMPARE(asked, 0);
+
+    m_shell->araedit->setText(QStringLiteral("FREN"));
+    m_lists->araeditEnter();
+    QVERIFY(waitForBackgroundTasks());
+    QVERIFY(m_lists->cxGrid1->focusRecord(1)); // STOK_STOKNO 101
+    m_lists->openItemEntry(m_lists->cxGrid1);
+    QCOMPARE(asked, 2); // looked up, then read by the line's dialog
+    QCOMPARE(opened, QList<int>{77});
 }
 
 QTEST_MAIN(TstStockLists)

@@ -10,6 +10,7 @@
 #include "mainwindow.h"
 #include "onaysip.h"
 #include "program.h"
+#include "shelltab.h"
 #include "stocklists.h"
 #include "stokayarinti.h"
 #include "testserver.h"
@@ -85,7 +86,7 @@ void TstEndToEnd::dealerSendsAnOrder()
     FakeSeams seams;
     seams.onDialog = answer;
     TForm1 form;
-    installSubsystems(form);
+    const Subsystems installed = installSubsystems(form);
     form.FormCreate(); // the login dialog, answered above
     QVERIFY(seams.exits.isEmpty());
     QCOMPARE(form.sbilgi.snapshot().CARINO(), 1001);
@@ -95,11 +96,11 @@ void TstEndToEnd::dealerSendsAnOrder()
     QCOMPARE(form.kullanicilbl->text(), QStringLiteral("DEMO"));
 
     // Search and add the first item that is not in the basket yet.
-    auto *lists = form.findChild<StockLists *>();
+    StockLists *lists = installed.catalogue;
     form.araedit->setText(QStringLiteral("BUJI"));
     QTest::keyClick(form.araedit, Qt::Key_Return);
     QVERIFY(waitForBackgroundTasks());
-    QVERIFY(form.stok.RecordCount() > 0);
+    QVERIFY(lists->stok.RecordCount() > 0);
     QSqlQuery q(server.db());
     int row = 0, stokno = 0;
     for (; row < lists->cxGrid1->rowCount(); ++row) {
@@ -119,8 +120,8 @@ void TstEndToEnd::dealerSendsAnOrder()
     QCOMPARE(q.value(1).toDouble(), 2.0);
 
     // Only the new line goes with this order.
-    auto *basket = form.findChild<BasketTab *>();
-    form.activateTab(form.ssepet);
+    BasketTab *basket = installed.basket;
+    basket->ssepet->activate();
     QVERIFY(waitForBackgroundTasks());
     basket->Button5Click();
     for (int r = 0; r < basket->cxGrid2->rowCount(); ++r) {
@@ -130,7 +131,7 @@ void TstEndToEnd::dealerSendsAnOrder()
     }
     basket->cxGrid2->setFocusedColumn(QStringLiteral("SEC"));
     basket->Deitir1Click();
-    const int linesBefore = form.sepet.RecordCount();
+    const int linesBefore = basket->sepet.RecordCount();
 
     basket->Button1Click(); // "Gönder"
     QVERIFY(seams.dialogTexts().contains(QStringLiteral("Siparişiniz Gönderildi !")));
@@ -152,9 +153,9 @@ void TstEndToEnd::dealerSendsAnOrder()
     q.addBindValue(sirano);
     QVERIFY(q.exec() && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
-    QCOMPARE(form.sepet.RecordCount(), linesBefore - 1);
-    QVERIFY(!form.sepet.Locate(QStringLiteral("SIRANO"), sirano));
-    QCOMPARE(form.tabText(form.ssepet), QStringLiteral("%1=Sepet").arg(linesBefore - 1));
+    QCOMPARE(basket->sepet.RecordCount(), linesBefore - 1);
+    QVERIFY(!basket->sepet.Locate(QStringLiteral("SIRANO"), sirano));
+    QCOMPARE(basket->ssepet->caption(), QStringLiteral("%1=Sepet").arg(linesBefore - 1));
 }
 
 QTEST_MAIN(TstEndToEnd)

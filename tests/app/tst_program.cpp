@@ -1,0 +1,81 @@
+// The links the program wires between subsystems, against the real server.
+#include "baskettab.h"
+#include "clientfixture.h"
+#include "datagrid.h"
+#include "fakeseams.h"
+#include "shelltab.h"
+#include "stocklists.h"
+#include "stokayarinti.h"
+#include "testserver.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+class TstProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+    void itemInTheBasketOpensItsLine();
+    void basketLineOpensItemEntry();
+};
+
+// Item entry dialogs opened, by stock number; each is cancelled.
+static QList<int> *watchItemEntry(FakeSeams &seams)
+{
+    static QList<int> opened;
+    opened.clear();
+    seams.onDialog = [](QDialog *d) {
+        if (auto *entry = qobject_cast<Tstokayarinti *>(d))
+            opened << entry->stokno;
+        return int(QDialog::Rejected);
+    };
+    return &opened;
+}
+
+void TstProgram::itemInTheBasketOpensItsLine()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    QList<int> *opened = watchItemEntry(seams);
+    StockLists *lists = client.subsystems.catalogue;
+    BasketTab *basket = client.subsystems.basket;
+    QVERIFY(!basket->sepet.Active());
+
+    QSqlQuery q(server.db());
+    QVERIFY(q.exec("SELECT s.stokno, s.barkod FROM sepet s WHERE s.carino = 1001 ORDER BY s.sirano LIMIT 1") && q.next());
+    const int stokno = q.value(0).toInt();
+    client.search(q.value(1).toString());
+    int row = 0;
+    for (; row < lists->cxGrid1->rowCount(); ++row) {
+        QVERIFY(lists->cxGrid1->focusRecord(row));
+        if (lists->cxGrid1->focusedValue("STOK_STOKNO").toInt() == stokno)
+            break;
+    }
+    QVERIFY(row < lists->cxGrid1->rowCount());
+    lists->openItemEntry(lists->cxGrid1);
+    QVERIFY(basket->sepet.Active()); // the basket was loaded to look the item up
+    QCOMPARE(*opened, QList<int>{stokno});
+    QCOMPARE(basket->sepet.FieldByName("STOKNO").AsInteger(), stokno); // on its line
+}
+
+void TstProgram::basketLineOpensItemEntry()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    QList<int> *opened = watchItemEntry(seams);
+    BasketTab *basket = client.subsystems.basket;
+    client.show(basket->ssepet);
+    QVERIFY(basket->cxGrid2->focusRecord(0));
+    basket->cxGrid2->setFocusedColumn("STOKADI");
+    const int stokno = basket->cxGrid2->focusedValue("STOKNO").toInt();
+    basket->Deitir1Click();
+    QCOMPARE(*opened, QList<int>{stokno});
+}
+
+QTEST_MAIN(TstProgram)
+#include "tst_program.moc"

@@ -1,0 +1,12 @@
+#pragma once
+// A client session against a test server, made the way the login makes it.
+
+#include <QString>
+
+class DSConnection;
+class Session;
+class TestServer;
+
+// Points `connection` at `server`, registers a workstation for `user` and
+// fetches its account into `session`. False when any step fails.
+bool testLogin(TestServer &server, DSConnection &connection, Session &session, const QString &user = QStringLiteral("DEMO"));
