@@ -8,15 +8,12 @@
 #include "gridheader.h"
 #include "numfmt.h"
 
-#include <QKeyEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kBestFitRows = 200;
-constexpr int kFilterValueCap = 1000;
 constexpr int kSearchPauseMs = 1000;
 } // namespace
 
@@ -359,26 +356,6 @@ int DataGrid::rowCount() const
     return m_proxy->rowCount();
 }
 
-void DataGrid::showFilterPopup(int column, const QPoint &globalPos)
-{
-    bool truncated = false;
-    const auto values = m_proxy->distinctValues(column, kFilterValueCap, &truncated);
-    auto *popup = new FilterPopup(values, m_proxy->valueFilter(column), truncated, this);
-    connect(popup, &FilterPopup::applied, this, [this, column](const QSet<QString> &keys) {
-        m_proxy->setValueFilter(column, keys);
-        m_header->viewport()->update();
-    });
-    popup->adjustSize();
-    QPoint at = globalPos;
-    if (const QScreen *s = screen()) {
-        const QRect avail = s->availableGeometry();
-        at.setX(qMin(at.x(), avail.right() - popup->width()));
-        at.setY(qMin(at.y(), avail.bottom() - popup->height()));
-    }
-    popup->move(at);
-    popup->show();
-}
-
 // --- footer ---------------------------------------------------------------
 
 void DataGrid::setFooterCount(const QString &key)
@@ -481,125 +458,4 @@ QVariant DataGrid::focusedValue(const QString &field) const
         return {};
     const int f = ds->data().indexOf(field);
     return f >= 0 ? ds->data().value(row, f) : QVariant();
-}
-
-// --- incremental search ---------------------------------------------------
-
-QString DataGrid::cellText(int proxyRow, int column) const
-{
-    const QModelIndex idx = m_proxy->index(proxyRow, column);
-    const QString text = idx.data(Qt::DisplayRole).toString();
-    return text.isEmpty() ? idx.data(Qt::ToolTipRole).toString() : text;
-}
-
-bool DataGrid::searchFor(const QString &text, int fromRow)
-{
-    int col = m_view->currentIndex().column();
-    if (col < 0)
-        col = firstVisibleColumn();
-    if (col < 0)
-        return false;
-    const QLocale locale;
-    const QString needle = locale.toLower(text);
-    for (int r = fromRow; r < m_proxy->rowCount(); ++r) {
-        if (!locale.toLower(cellText(r, col)).startsWith(needle))
-            continue;
-        const QModelIndex idx = m_proxy->index(r, col);
-        m_view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_view->scrollTo(idx);
-        m_searchRow = r;
-        return true;
-    }
-    return false;
-}
-
-bool DataGrid::handleSearchKey(QKeyEvent *e)
-{
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (e->key() == Qt::Key_Escape && !m_search.isEmpty()) {
-        m_search.clear();
-        return true;
-    }
-    if (e->key() == Qt::Key_Backspace && !m_search.isEmpty()) {
-        m_search.chop(1);
-        if (!m_search.isEmpty())
-            searchFor(m_search, 0);
-        m_searchTimer.start();
-        return true;
-    }
-    const QString typed = e->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint() || (typed == QLatin1String(" ") && m_search.isEmpty()))
-        return false;
-    // A longer prefix cannot match above the row the shorter one found.
-    const int from = m_search.isEmpty() ? 0 : m_searchRow;
-    if (searchFor(m_search + typed, from))
-        m_search += typed; // a key that matches nothing is dropped, so the search stays usable
-    m_searchTimer.start();
-    return true;
-}
-
-bool DataGrid::eventFilter(QObject *watched, QEvent *e)
-{
-    if (watched == m_view && e->type() == QEvent::KeyPress && handleSearchKey(static_cast<QKeyEvent *>(e)))
-        return true;
-    return QWidget::eventFilter(watched, e);
-}
-
-// --- menus ----------------------------------------------------------------
-
-void DataGrid::showRowMenu(const QPoint &pos)
-{
-    const QModelIndex idx = m_view->indexAt(pos);
-    if (idx.isValid())
-        m_view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (m_popup)
-        m_popup->popup(m_view->viewport()->mapToGlobal(pos));
-}
-
-void DataGrid::showHeaderMenu(const QPoint &pos)
-{
-    QMenu *menu = createHeaderMenu(m_header->logicalIndexAt(pos), this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(m_header->viewport()->mapToGlobal(pos));
-}
-
-QMenu *DataGrid::createHeaderMenu(int column, QWidget *parent)
-{
-    auto *menu = new QMenu(parent);
-    if (column >= 0 && column < columnCount()) {
-        menu->addAction(tr("Artan Sırala"), this, [this, column] { m_view->sortByColumn(column, Qt::AscendingOrder); });
-        menu->addAction(tr("Azalan Sırala"), this, [this, column] { m_view->sortByColumn(column, Qt::DescendingOrder); });
-        menu->addAction(tr("Sıralamayı Kaldır"), this, [this] {
-            m_header->setSortIndicator(-1, Qt::AscendingOrder);
-            m_proxy->sort(-1);
-        });
-        menu->addSeparator();
-        if (m_model->column(column).flags.filterable) {
-            menu->addAction(tr("Filtre..."), this, [this, column] {
-                const QRect r = m_header->filterButtonRect(column);
-                const QPoint at = r.isEmpty() ? QPoint(m_header->sectionViewportPosition(column), m_header->height())
-                                              : r.bottomLeft();
-                showFilterPopup(column, m_header->viewport()->mapToGlobal(at));
-            });
-        }
-    }
-    QAction *clear = menu->addAction(tr("Filtreyi Temizle"), this, &DataGrid::clearFilter);
-    clear->setEnabled(isFiltered());
-    menu->addSeparator();
-    if (column >= 0 && column < columnCount() && !m_model->column(column).flags.fixedWidth) {
-        menu->addAction(tr("En Uygun Genişlik"), this, [this, column] { fitColumn(column); });
-    }
-    menu->addAction(tr("Tüm Sütunlar En Uygun Genişlik"), this, &DataGrid::bestFit);
-    menu->addSeparator();
-    QMenu *chooser = menu->addMenu(tr("Sütun Seçimi"));
-    for (const QString &key : chooserColumns()) {
-        const int c = m_model->columnOf(key);
-        QAction *a = chooser->addAction(m_model->column(c).headerText());
-        a->setData(key);
-        a->setCheckable(true);
-        a->setChecked(!m_view->isColumnHidden(c));
-        connect(a, &QAction::toggled, this, [this, key](bool on) { setColumnVisible(key, on); });
-    }
-    return menu;
 }

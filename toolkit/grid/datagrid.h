@@ -122,6 +122,7 @@ protected:
 
 private:
     enum class Summary { Count, Sum };
+    static constexpr int kFilterValueCap = 1000; // values listed by a header filter
 
     int keyColumn(const QString &key) const;
     void applyColumnRules();
