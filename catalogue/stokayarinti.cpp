@@ -243,86 +243,9 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno)
     setMinimumWidth(540);
     auto *root = new QVBoxLayout(this);
 
-    // Header: picture on the left, item text on the right.
-    auto *top = new QHBoxLayout;
-    auto *pictureCell = new QGridLayout;
-    Image1 = new TResim;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(220, 200);
-    Image1->setPicture(yerTutucuResim(QSize(220, 200)));
-    AsyncResim1 = new TAsyncResim;
-    AsyncResim1->setObjectName(QStringLiteral("AsyncResim1"));
-    AsyncResim1->setFixedSize(220, 200);
-    pictureCell->addWidget(Image1, 0, 0);
-    pictureCell->addWidget(AsyncResim1, 0, 0); // over Image1, clear where empty
-    top->addLayout(pictureCell);
-
-    auto *header = new QFormLayout;
-    barkod = valueLabel(true);
-    adi = valueLabel(true);
-    finishkod = valueLabel(true);
-    marka = valueLabel(true);
-    model = valueLabel(true);
-    header->addRow(captionLabel(QStringLiteral("Barkod:")), barkod);
-    header->addRow(captionLabel(QStringLiteral("Açıklama:")), adi);
-    header->addRow(captionLabel(QStringLiteral("Finish Kod:")), finishkod);
-    header->addRow(captionLabel(QStringLiteral("Marka:")), marka);
-    header->addRow(captionLabel(QStringLiteral("Model:")), model);
-    top->addLayout(header, 1);
-    root->addLayout(top);
-
-    // Figures
-    auto *figures = new QGridLayout;
-    adet = new QSpinBox;
-    adet->setObjectName(QStringLiteral("adet"));
-    adet->setRange(kAdetEnAz, kAdetEnCok);
-    adet->setValue(1);
-    adet->setAlignment(Qt::AlignRight);
-    Label2 = captionLabel(QStringLiteral("Fiyat:"));
-    birimfiyat = new TParaKutusu;
-    birimfiyat->setObjectName(QStringLiteral("birimfiyat"));
-    indirimoran = captionLabel(QStringLiteral("İndirim:"));
-    indtutar = new TParaKutusu;
-    indtutar->setObjectName(QStringLiteral("indtutar"));
-    kdvdahiltutar = new TParaKutusu;
-    kdvdahiltutar->setObjectName(QStringLiteral("kdvdahiltutar"));
-    geneltutar = new TParaKutusu;
-    geneltutar->setObjectName(QStringLiteral("geneltutar"));
-    for (TParaKutusu *computed : {indtutar, kdvdahiltutar, geneltutar})
-        computed->setReadOnly(true);
-    QFont bold = geneltutar->font();
-    bold.setBold(true);
-    geneltutar->setFont(bold);
-    figures->addWidget(captionLabel(QStringLiteral("Adet:")), 0, 0);
-    figures->addWidget(adet, 0, 1);
-    figures->addWidget(Label2, 1, 0);
-    figures->addWidget(birimfiyat, 1, 1);
-    figures->addWidget(indirimoran, 2, 0);
-    figures->addWidget(indtutar, 2, 1);
-    figures->addWidget(captionLabel(QStringLiteral("KDV Dahil:")), 3, 0);
-    figures->addWidget(kdvdahiltutar, 3, 1);
-    figures->addWidget(captionLabel(QStringLiteral("Tutar:")), 4, 0);
-    figures->addWidget(geneltutar, 4, 1);
-    figures->setColumnStretch(1, 1);
-    root->addLayout(figures);
-
-    GridPanel2 = new QWidget;
-    GridPanel2->setObjectName(QStringLiteral("GridPanel2"));
-    auto *rates = new QGridLayout(GridPanel2);
-    rates->setContentsMargins(0, 0, 0, 0);
-    edindirim1 = new TParaKutusu;
-    edindirim2 = new TParaKutusu;
-    edindirim3 = new TParaKutusu;
-    edindirim4 = new TParaKutusu;
-    const QString captions[] = {QStringLiteral("İsk"), QStringLiteral("İsk2"), QStringLiteral("İsk3"), QStringLiteral("İsk4")};
-    TParaKutusu *boxes[] = {edindirim1, edindirim2, edindirim3, edindirim4};
-    for (int i = 0; i < 4; ++i) {
-        boxes[i]->setObjectName(QStringLiteral("edindirim%1").arg(i + 1));
-        rates->addWidget(captionLabel(captions[i]), 0, i);
-        rates->addWidget(boxes[i], 1, i);
-    }
-    GridPanel2->hide();
-    root->addWidget(GridPanel2);
+    root->addLayout(buildHeader());
+    root->addLayout(buildFigures());
+    root->addWidget(buildRates());
 
     auto *buttons = new QHBoxLayout;
     ParcaliTus1 = new QPushButton(QStringLiteral("Sipariş ekle"));
@@ -347,6 +270,96 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno)
     for (TParaKutusu *box : {birimfiyat, indtutar, kdvdahiltutar, geneltutar, edindirim1, edindirim2, edindirim3, edindirim4})
         box->installEventFilter(this);
     setTabOrder(adet, birimfiyat);
+}
+
+// Picture on the left, item text on the right.
+QLayout *Tstokayarinti::buildHeader()
+{
+    auto *top = new QHBoxLayout;
+    auto *pictureCell = new QGridLayout;
+    Image1 = new TResim;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(220, 200);
+    Image1->setPicture(yerTutucuResim(QSize(220, 200)));
+    AsyncResim1 = new TAsyncResim;
+    AsyncResim1->setObjectName(QStringLiteral("AsyncResim1"));
+    AsyncResim1->setFixedSize(220, 200);
+    pictureCell->addWidget(Image1, 0, 0);
+    pictureCell->addWidget(AsyncResim1, 0, 0); // over Image1, clear where empty
+    top->addLayout(pictureCell);
+
+    const struct { const char *caption; QLabel *Tstokayarinti::*value; } rows[] = {
+        {"Barkod:", &Tstokayarinti::barkod}, {"Açıklama:", &Tstokayarinti::adi},
+        {"Finish Kod:", &Tstokayarinti::finishkod}, {"Marka:", &Tstokayarinti::marka},
+        {"Model:", &Tstokayarinti::model},
+    };
+    auto *header = new QFormLayout;
+    for (const auto &row : rows) {
+        this->*row.value = valueLabel(true);
+        header->addRow(captionLabel(QString::fromUtf8(row.caption)), this->*row.value);
+    }
+    top->addLayout(header, 1);
+    return top;
+}
+
+QLayout *Tstokayarinti::buildFigures()
+{
+    adet = new QSpinBox;
+    adet->setObjectName(QStringLiteral("adet"));
+    adet->setRange(kAdetEnAz, kAdetEnCok);
+    adet->setValue(1);
+    adet->setAlignment(Qt::AlignRight);
+    Label2 = captionLabel(QStringLiteral("Fiyat:"));
+    indirimoran = captionLabel(QStringLiteral("İndirim:"));
+    const auto box = [](const char *name) {
+        auto *b = new TParaKutusu;
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    birimfiyat = box("birimfiyat");
+    indtutar = box("indtutar");
+    kdvdahiltutar = box("kdvdahiltutar");
+    geneltutar = box("geneltutar");
+    for (TParaKutusu *computed : {indtutar, kdvdahiltutar, geneltutar})
+        computed->setReadOnly(true);
+    QFont bold = geneltutar->font();
+    bold.setBold(true);
+    geneltutar->setFont(bold);
+
+    const std::pair<QLabel *, QWidget *> rows[] = {
+        {captionLabel(QStringLiteral("Adet:")), adet},
+        {Label2, birimfiyat},
+        {indirimoran, indtutar},
+        {captionLabel(QStringLiteral("KDV Dahil:")), kdvdahiltutar},
+        {captionLabel(QStringLiteral("Tutar:")), geneltutar},
+    };
+    auto *figures = new QGridLayout;
+    int r = 0;
+    for (const auto &[caption, value] : rows) {
+        figures->addWidget(caption, r, 0);
+        figures->addWidget(value, r++, 1);
+    }
+    figures->setColumnStretch(1, 1);
+    return figures;
+}
+
+// The four discount rates, shown to representatives only.
+QWidget *Tstokayarinti::buildRates()
+{
+    GridPanel2 = new QWidget;
+    GridPanel2->setObjectName(QStringLiteral("GridPanel2"));
+    auto *rates = new QGridLayout(GridPanel2);
+    rates->setContentsMargins(0, 0, 0, 0);
+    const QString captions[] = {QStringLiteral("İsk"), QStringLiteral("İsk2"), QStringLiteral("İsk3"), QStringLiteral("İsk4")};
+    TParaKutusu **boxes[] = {&edindirim1, &edindirim2, &edindirim3, &edindirim4};
+    for (int i = 0; i < 4; ++i) {
+        *boxes[i] = new TParaKutusu;
+        (*boxes[i])->setObjectName(QStringLiteral("edindirim%1").arg(i + 1));
+        rates->addWidget(captionLabel(captions[i]), 0, i);
+        rates->addWidget(*boxes[i], 1, i);
+    }
+    GridPanel2->hide();
+    return GridPanel2;
 }
 
 Tstokayarinti::~Tstokayarinti() = default;

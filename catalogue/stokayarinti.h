@@ -14,6 +14,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QSpinBox;
 class QWidget;
@@ -135,6 +136,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    QLayout *buildHeader();
+    QLayout *buildFigures();
+    QWidget *buildRates();
     void onayla();
     int m_koliadet = 1;
     bool m_indirimGorunur = false;
