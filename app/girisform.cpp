@@ -4,6 +4,7 @@
 #include "async.h"
 #include "busyindicator.h"
 #include "callframe.h"
+#include "customertype.h"
 #include "deployment.h"
 #include "identity.h"
 #include "messages.h"
@@ -266,7 +267,7 @@ void Tgirisform::evaluate(bool success)
     if (account.ADI() == adi->text() && account.SIFRE() == sifre->text()) {
         SaveLogin();
         if (account.AKTIF() == 1) {
-            if (account.MusteriTipi() == 1 || account.MusteriTipi() == 2)
+            if (isRepresentative(customerTypeOf(account.MusteriTipi())))
                 ChooseCustomer();
             accept();
             return;
