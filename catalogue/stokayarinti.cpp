@@ -24,16 +24,6 @@
 
 // ---- arithmetic ----------------------------------------------------------
 
-double IndirimUygula(double brut, const IndirimOranlari &oranlar)
-{
-    double net = brut;
-    for (double r : oranlar) {
-        if (r > 0)
-            net = net - net * r / 100;
-    }
-    return net;
-}
-
 bool IndirimVarmi(const IndirimOranlari &oranlar)
 {
     return oranlar[0] + oranlar[1] + oranlar[2] + oranlar[3] > 1;
@@ -50,19 +40,6 @@ int PaketYuvarla(int adet, int koliadet)
         return adet;
     const int kalan = adet % koliadet;
     return kalan > 0 ? adet + koliadet - kalan : adet;
-}
-
-Tutarlar TutarHesapla(double birimFiyat, int adet, const IndirimOranlari &oranlar, double kdvOran)
-{
-    Tutarlar t;
-    t.brut = birimFiyat * adet;
-    const double net = IndirimUygula(t.brut, oranlar);
-    t.indirim = t.brut - net;
-    t.netToplam = RoundTo2(net);
-    t.netBirim = adet != 0 ? RoundTo2(t.netToplam / adet) : 0.0;
-    t.kdvDahil = RoundTo2(t.netBirim * (1 + kdvOran / 100));
-    t.genelTutar = RoundTo2(t.kdvDahil * adet);
-    return t;
 }
 
 const char *const kAdetHataMetni = "Adet geçerli bir sayı değil. Lütfen 1 ile 10000 arasında bir adet giriniz.";

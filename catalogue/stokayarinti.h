@@ -4,7 +4,8 @@
 // The arithmetic is kept in plain functions so it can be checked apart from
 // the window.
 
-#include "numfmt.h" // RoundTo2, RoundTo3
+#include "fiyatkurali.h" // IndirimUygula, TutarHesapla
+#include "numfmt.h"      // RoundTo2, RoundTo3
 
 #include <QDialog>
 #include <QLineEdit>
@@ -23,12 +24,6 @@ class TResim;
 
 // ---- arithmetic ----------------------------------------------------------
 
-using IndirimOranlari = std::array<double, 4>;
-
-// Cascade: each positive rate applies to what the previous ones left;
-// zero and negative rates are skipped.
-double IndirimUygula(double brut, const IndirimOranlari &oranlar);
-
 // The "İndirim" row is shown only when the rates add up to more than 1.
 bool IndirimVarmi(const IndirimOranlari &oranlar);
 
@@ -37,17 +32,6 @@ double KdvCikar(double fiyat);
 
 // Next multiple of the package quantity (unchanged when already one).
 int PaketYuvarla(int adet, int koliadet);
-
-struct Tutarlar {
-    double brut = 0;        // P × Q
-    double indirim = 0;     // indtutar: brut less the cascade, not rounded
-    double netToplam = 0;   // RoundTo2 of the cascade
-    double netBirim = 0;    // RoundTo2(netToplam / Q), 0 when Q is 0
-    double kdvDahil = 0;    // kdvdahiltutar
-    double genelTutar = 0;  // geneltutar
-};
-
-Tutarlar TutarHesapla(double birimFiyat, int adet, const IndirimOranlari &oranlar, double kdvOran);
 
 // The quantity box text as a whole number between 1 and 10000; nothing when
 // it holds anything else (empty, letters, 0, out of range).

@@ -25,6 +25,18 @@ double decimalRound(double x, int decimals)
 {
     if (!std::isfinite(x) || x == 0.0)
         return x;
+    // Fast path: away from a half the nearest value is plain arithmetic, and
+    // an integer divided by a power of ten is the double the decimal text
+    // reads back as. Only near a half do the decimal digits decide.
+    static const double kScale[] = {1, 10, 100, 1000, 10000};
+    if (decimals >= 0 && decimals <= 4) {
+        const double y = x * kScale[decimals];
+        const double fraction = std::fabs(y - std::trunc(y));
+        // How far the product may be off the decimal value: a few ulps of y.
+        const double slack = 1e-7 + std::fabs(y) * 1e-12;
+        if (std::fabs(y) < 1e13 && std::fabs(fraction - 0.5) > slack)
+            return std::round(y) / kScale[decimals];
+    }
     std::string digits;
     int exp = 0;
     decimalDigits(x, &digits, &exp);

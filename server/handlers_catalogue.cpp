@@ -75,7 +75,8 @@ void appendItem(TableData &t, const QSqlQuery &q, const PriceView &v)
     // Campaign prices are net: customer discounts apply to list prices only.
     const double price = onCampaign ? camp : list;
     const Rates rates = onCampaign ? Rates{} : v.rates;
-    const double net = round2(afterDiscounts(price, rates));
+    const UnitPrices unit = unitPrices(price, rates, vat);
+    const double net = unit.net;
 
     t.setInt(r, STOK_STOKNO, q.value(0).toInt());
     t.setString(r, BARKOD, q.value(1).toString());
@@ -112,7 +113,7 @@ void appendItem(TableData &t, const QSqlQuery &q, const PriceView &v)
     t.setString(r, INDIRIMYAZI, onCampaign ? netText : v.ratesText);
     t.setFloat(r, INDIRIM, price > 0 ? round2(100.0 * (1.0 - net / price)) : 0.0);
     t.setFloat(r, NETFIYAT, net);
-    t.setFloat(r, KDVDAHIL, round2(net * (1.0 + vat / 100.0)));
+    t.setFloat(r, KDVDAHIL, unit.vatIncluded);
     for (int i = 0; i < 4; ++i)
         t.setFloat(r, IND1 + i, rates[size_t(i)]);
 }

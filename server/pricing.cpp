@@ -1,23 +1,13 @@
 #include "pricing.h"
 
+#include "numfmt.h"
+
 #include <QLocale>
 #include <QStringList>
-#include <cmath>
 
 double round2(double v)
 {
-    // The nudge keeps decimal halves such as 1.005 (stored as 1.00499...)
-    // rounding up, like the client's text-based rounding does.
-    return std::round(v * 100.0 + std::copysign(1e-6, v)) / 100.0;
-}
-
-double afterDiscounts(double gross, const Rates &rates)
-{
-    double n = gross;
-    for (double r : rates)
-        if (r > 0)
-            n -= n * r / 100.0;
-    return n;
+    return RoundTo2(v);
 }
 
 QString discountText(const Rates &rates)
@@ -32,12 +22,18 @@ QString discountText(const Rates &rates)
 
 LineAmounts lineAmounts(double quantity, double unitPrice, const Rates &rates, double vatRate)
 {
+    const Tutarlar t = TutarHesapla(unitPrice, quantity, rates, vatRate);
     LineAmounts a;
-    const double gross = quantity * unitPrice;
-    a.tutar = round2(gross);
-    a.indirimTutar = round2(gross - afterDiscounts(gross, rates));
-    a.netTutar = round2(a.tutar - a.indirimTutar);
+    a.tutar = round2(t.brut);
+    a.netTutar = t.netToplam;
+    a.indirimTutar = round2(a.tutar - a.netTutar);
     a.vergiTutari = round2(a.netTutar * vatRate / 100.0);
-    a.netBirimFiyat = quantity != 0 ? round2(a.netTutar / quantity) : 0.0;
+    a.netBirimFiyat = t.netBirim;
     return a;
+}
+
+UnitPrices unitPrices(double listPrice, const Rates &rates, double vatRate)
+{
+    const Tutarlar t = TutarHesapla(listPrice, 1, rates, vatRate);
+    return {t.netBirim, t.kdvDahil};
 }

@@ -1,17 +1,15 @@
 #pragma once
-// Money arithmetic shared by the item lists and the basket: the cascading
-// discount, two-decimal rounding and the discount display text.
+// Money arithmetic of the item lists and the basket: the client's own price
+// rule (remote/fiyatkurali.h) and rounding, and the discount display text.
+
+#include "fiyatkurali.h"
 
 #include <QString>
-#include <array>
 
-using Rates = std::array<double, 4>;
+using Rates = IndirimOranlari;
 
-// Two decimals, halves away from zero (as the client rounds).
+// Two decimals, halves away from zero on the decimal value (RoundTo2).
 double round2(double v);
-
-// N = gross; for each rate r > 0: N -= N * r / 100. Rates <= 0 are skipped.
-double afterDiscounts(double gross, const Rates &rates);
 
 // "10+5", "12,5"; "0" when no rate applies.
 QString discountText(const Rates &rates);
@@ -24,4 +22,12 @@ struct LineAmounts {
     double netBirimFiyat = 0;
 };
 
+// A basket line as the item-entry window prices it.
 LineAmounts lineAmounts(double quantity, double unitPrice, const Rates &rates, double vatRate);
+
+// The stock list's net and VAT-inclusive unit prices: a line of one.
+struct UnitPrices {
+    double net = 0;
+    double vatIncluded = 0;
+};
+UnitPrices unitPrices(double listPrice, const Rates &rates, double vatRate);

@@ -3,7 +3,9 @@
 #include "errors.h"
 #include "numfmt.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
 
 class TstDataset : public QObject
 {
@@ -12,6 +14,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
     void decimalRounding_data();
     void decimalRounding();
+    void decimalRoundingMatchesTheDecimalText();
     void formats_data();
     void formats();
     void formatFloatFieldsOnlyDoubles();
@@ -39,6 +42,52 @@ void TstDataset::decimalRounding_data()
     QTest::newRow("three places") << 1.0005 << 3 << 1.001;
     QTest::newRow("large") << 1234567.125 << 2 << 1234567.13;
     QTest::newRow("zero") << 0.0 << 2 << 0.0;
+    QTest::newRow("nine digits, half cent") << 123456789.005 << 2 << 123456789.01;
+    QTest::newRow("ten digits, half cent") << 1234567890.005 << 2 << 1234567890.01;
+    QTest::newRow("up into a new thousands group") << 999999.995 << 2 << 1000000.0;
+    QTest::newRow("negative, up into a new group") << -99999999.995 << 2 << -100000000.0;
+}
+
+// The rule written out on the decimal text: 15 significant digits, then
+// halves away from zero at the wanted place.
+static double roundOnText(double x, int decimals)
+{
+    const QString text = QString::number(std::fabs(x), 'e', 14); // d.dddddddddddddde±XX
+    QString digits = text.left(1) + text.mid(2, 14);
+    const int exp = text.mid(17).toInt() + 1; // x = 0.digits × 10^exp
+    const int keep = exp + decimals;
+    if (keep < 0)
+        return 0.0;
+    if (keep >= digits.size())
+        return x;
+    qint64 kept = keep == 0 ? 0 : digits.left(keep).toLongLong();
+    if (digits.at(keep) >= u'5')
+        ++kept;
+    const double r = QString(QString::number(kept) + QStringLiteral("e-") + QString::number(decimals)).toDouble();
+    return x < 0 ? -r : r;
+}
+
+void TstDataset::decimalRoundingMatchesTheDecimalText()
+{
+    // Cents and half cents over every size an amount takes, and arbitrary
+    // products as the price arithmetic makes them.
+    QRandomGenerator gen(20261212);
+    int checked = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const double scale = std::pow(10.0, gen.bounded(12));
+        const double halfCents = std::floor(gen.generateDouble() * scale * 200.0) / 200.0;
+        const double product = gen.generateDouble() * scale * 1.18 * 0.875;
+        for (double x : {halfCents, -halfCents, product}) {
+            for (int d : {2, 3}) {
+                if (decimalRound(x, d) != roundOnText(x, d))
+                    QFAIL(qPrintable(QStringLiteral("%1 to %2 places: %3, the text says %4")
+                                         .arg(x, 0, 'g', 17).arg(d).arg(decimalRound(x, d), 0, 'g', 17)
+                                         .arg(roundOnText(x, d), 0, 'g', 17)));
+                ++checked;
+            }
+        }
+    }
+    QCOMPARE(checked, 300000);
 }
 
 void TstDataset::decimalRounding()
