@@ -8,7 +8,10 @@
 #include "stokayarinti.h"
 #include "testserver.h"
 
+#include <QDir>
+#include <QScrollBar>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QtTest>
 
 class TstProgram : public QObject
@@ -18,6 +21,8 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
     void itemInTheBasketOpensItsLine();
     void basketLineOpensItemEntry();
+    void stockListFitsTheWindow_data();
+    void stockListFitsTheWindow();
 };
 
 // Item entry dialogs opened, by stock number; each is cancelled.
@@ -75,6 +80,34 @@ void TstProgram::basketLineOpensItemEntry()
     const int stokno = basket->cxGrid2->focusedValue("STOKNO").toInt();
     basket->Deitir1Click();
     QCOMPARE(*opened, QList<int>{stokno});
+}
+
+void TstProgram::stockListFitsTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+    QTest::newRow("1280x800") << QSize(1280, 800);
+}
+
+void TstProgram::stockListFitsTheWindow()
+{
+    QFETCH(QSize, window);
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    client.form->resize(window);
+    client.search(QStringLiteral("FREN"));
+    DataGrid *grid = client.subsystems.catalogue->cxGrid1;
+    QVERIFY(grid->rowCount() > 0);
+    QCoreApplication::processEvents();
+    // Every visible column, net and VAT-inclusive prices included, without scrolling sideways.
+    QVERIFY(grid->isColumnVisible("NETFIYAT"));
+    QVERIFY(grid->isColumnVisible("KDVDAHIL"));
+    QCOMPARE(grid->view()->horizontalScrollBar()->maximum(), 0);
+    const QString shot = QDir::temp().filePath(QStringLiteral("stock-%1x%2.png").arg(window.width()).arg(window.height()));
+    QVERIFY(client.form->grab().save(shot));
 }
 
 QTEST_MAIN(TstProgram)

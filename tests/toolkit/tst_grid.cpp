@@ -141,6 +141,8 @@ private slots:
     void weightUnit();
     void layoutByWeights_data();
     void layoutByWeights();
+    void minimumWidthTakenOutFirst_data();
+    void minimumWidthTakenOutFirst();
     void bestFitSkipsFixedColumns();
 
     void incrementalSearch_data();
@@ -605,6 +607,40 @@ void TestGrid::layoutByWeights()
     for (int i = 0; i < keys.size(); ++i)
         QCOMPARE(grid.columnWidth(keys[i]), widths[i]);
     QCOMPARE(grid.columnWidth("STOKNO"), hiddenBefore);
+}
+
+void TestGrid::minimumWidthTakenOutFirst_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("widths"); // A (1), B (2, at least 404), C (3)
+    // 1000 / 6 = 166: B's 332 is below 404, so B takes 404 and A and C share 596 (unit 149).
+    QTest::newRow("minimum binds") << 1030 << QList<int>{149, 404, 447};
+    // 2430: unit 400, B's 800 is above its minimum: plain weights.
+    QTest::newRow("minimum does not bind") << 2430 << QList<int>{400, 800, 1200};
+    // 1600 wide as on a dealer's screen: 1570 / 6 = 261, B 522.
+    QTest::newRow("1600") << 1600 << QList<int>{261, 522, 783};
+    QTest::newRow("1280") << 1280 << QList<int>{208, 416, 624};
+    QTest::newRow("1152") << 1152 << QList<int>{179, 404, 537};
+}
+
+void TestGrid::minimumWidthTakenOutFirst()
+{
+    QFETCH(int, width);
+    QFETCH(QList<int>, widths);
+    const GridColumn columns[] = {
+        {"ADI", "A", 1, Show::Yes},
+        {"BARKOD", "B", 2, Show::Yes, Kind::Text, {}, {}, {.minWidth = 404, .fixedWidth = true}},
+        {"FIYAT", "C", 3, Show::Yes},
+    };
+    TClientDataSet ds;
+    load(ds);
+    DataGrid grid(columns);
+    grid.setDataSet(&ds);
+    grid.resize(width, 300);
+    grid.layoutByWeights();
+    const QList<int> got{grid.columnWidth("ADI"), grid.columnWidth("BARKOD"), grid.columnWidth("FIYAT")};
+    QCOMPARE(got, widths);
+    QVERIFY(got[0] + got[1] + got[2] <= width - 30); // nothing left to scroll to
 }
 
 void TestGrid::bestFitSkipsFixedColumns()

@@ -269,18 +269,44 @@ int DataGrid::firstVisibleColumn() const
 
 void DataGrid::layoutByWeights()
 {
-    int sum = 0;
+    std::vector<int> visible;
     for (int c = 0; c < columnCount(); ++c)
-        if (!m_view->isColumnHidden(c))
-            sum += m_model->column(c).weight;
-    const int unit = weightUnit(width(), sum);
+        if (!m_view->isColumnHidden(c) && m_model->column(c).weight > 0)
+            visible.push_back(c);
+    const std::vector<int> widths = weightedWidths(visible);
     beginUpdate();
-    for (int c = 0; c < columnCount(); ++c) {
-        const GridColumn &col = m_model->column(c);
-        if (!m_view->isColumnHidden(c) && col.weight > 0)
-            m_header->resizeSection(c, qMax(col.weight * unit, col.flags.minWidth));
-    }
+    for (size_t i = 0; i < visible.size(); ++i)
+        m_header->resizeSection(visible[i], widths[i]);
     endUpdate();
+}
+
+std::vector<int> DataGrid::weightedWidths(const std::vector<int> &columns) const
+{
+    // A column whose share would fall below its minimum gets the minimum and
+    // leaves the share; the rest is shared again, so that the columns fit.
+    std::vector<bool> pinned(columns.size(), false);
+    int free = width() - kWeightReserve, weights = 0;
+    for (int c : columns)
+        weights += m_model->column(c).weight;
+    for (bool changed = true; changed;) {
+        changed = false;
+        const int unit = weightUnit(free + kWeightReserve, weights);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const GridColumn &col = m_model->column(columns[i]);
+            if (!pinned[i] && col.weight * unit < col.flags.minWidth && weights > col.weight) {
+                pinned[i] = changed = true;
+                free -= col.flags.minWidth;
+                weights -= col.weight;
+            }
+        }
+    }
+    const int unit = weightUnit(free + kWeightReserve, weights);
+    std::vector<int> widths;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const GridColumn &col = m_model->column(columns[i]);
+        widths.push_back(qMax(pinned[i] ? col.flags.minWidth : col.weight * unit, col.flags.minWidth));
+    }
+    return widths;
 }
 
 void DataGrid::bestFit()

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <span>
+#include <vector>
 
 class DataSetModel;
 class GridDelegate;
@@ -65,7 +66,9 @@ public:
 
     // --- layout -----------------------------------------------------------
     // Each visible column gets weight × weightUnit(width(), sum of visible
-    // weights), at least its minimum width; weight-0 columns keep their width.
+    // weights); a column whose share is below its minimum width gets the
+    // minimum, and the others share what is left. Weight-0 columns keep
+    // their width.
     void layoutByWeights();
     // Size the visible, resizable columns to their header and content; the
     // content is measured on the first 200 rows from the top of the view.
@@ -123,8 +126,10 @@ protected:
 private:
     enum class Summary { Count, Sum };
     static constexpr int kFilterValueCap = 1000; // values listed by a header filter
+    static constexpr int kWeightReserve = 30;    // scroll bar and frame, as weightUnit takes them
 
     int keyColumn(const QString &key) const;
+    std::vector<int> weightedWidths(const std::vector<int> &columns) const;
     void applyColumnRules();
     void fitColumn(int column);
     void onRowsChanged();

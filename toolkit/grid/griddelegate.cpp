@@ -30,14 +30,37 @@ void GridDelegate::paintBackground(QPainter *painter, const QStyleOptionViewItem
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
 }
 
+// An amount is never cut to "1.026…": a narrow cell shows it in a smaller
+// font, down to 70 % of the grid's.
+void GridDelegate::fitAmount(QStyleOptionViewItem *opt, const QStyle *style) const
+{
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt->widget) + 1);
+    const int room = opt->rect.width() - margins;
+    QFont font = opt->font;
+    const qreal smallest = font.pointSizeF() * 0.7;
+    while (QFontMetrics(font).horizontalAdvance(opt->text) > room && font.pointSizeF() - 0.5 >= smallest)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font != opt->font) {
+        opt->font = font;
+        opt->fontMetrics = QFontMetrics(font);
+    }
+}
+
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QModelIndex source = m_proxy->mapToSource(index);
     const Kind kind = m_model->column(source.column()).kind;
     switch (kind) {
-    case Kind::Text:
-        QStyledItemDelegate::paint(painter, option, index);
+    case Kind::Text: {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *w = option.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        if (opt.displayAlignment & Qt::AlignRight)
+            fitAmount(&opt, style);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
         return;
+    }
     case Kind::Icon: {
         paintBackground(painter, option, index);
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();

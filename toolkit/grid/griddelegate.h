@@ -1,6 +1,7 @@
 #pragma once
-// Paints the cells that are not plain text: icons centred without text,
-// read-only check boxes centred, and window-drawn custom columns.
+// Paints the cells: amounts in full (a smaller font rather than cut), icons
+// centred without text, read-only check boxes centred, and window-drawn
+// custom columns.
 
 #include <QHash>
 #include <QStyledItemDelegate>
@@ -24,6 +25,7 @@ public:
 
 private:
     void paintBackground(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void fitAmount(QStyleOptionViewItem *opt, const QStyle *style) const;
 
     const DataSetModel *m_model;
     const QSortFilterProxyModel *m_proxy;
