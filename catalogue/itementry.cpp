@@ -117,12 +117,17 @@ void ItemEntry::ekle(TClientDataSet &ds, int stokno, Akis akis)
                 d->GridPanel2->show();
         }
 
-        if (Seams::instance().execDialog(d.get()) != QDialog::Accepted)
-            return;
-        const auto q = onaylananMiktar(*d);
-        if (!q)
-            return;
-        SepeteEkle(satir, *q, d->birimfiyat->value(), d->oranlar());
+        // A send that could not reach the server opens the dialog again with
+        // what was typed, so the dealer can try again.
+        for (;;) {
+            if (Seams::instance().execDialog(d.get()) != QDialog::Accepted)
+                return;
+            const auto q = onaylananMiktar(*d);
+            if (!q)
+                return;
+            if (!sendNew(satir, *q, d->birimfiyat->value(), d->oranlar()).notConnected())
+                return;
+        }
     });
 }
 
@@ -151,6 +156,11 @@ SepetSatiri SepetSatiriOku(TClientDataSet &sepet)
 
 bool ItemEntry::SepeteEkle(const KaynakSatir &satir, double miktar, double fiyat, const IndirimOranlari &oranlar)
 {
+    return sendNew(satir, miktar, fiyat, oranlar).valueOr(false);
+}
+
+CallResult<bool> ItemEntry::sendNew(const KaynakSatir &satir, double miktar, double fiyat, const IndirimOranlari &oranlar)
+{
     auto bilgim = m_session.recordCopy();
     const qint32 carino = bilgim->CARINO();
     const qint32 verenid = bilgim->Sirano();
@@ -158,8 +168,11 @@ bool ItemEntry::SepeteEkle(const KaynakSatir &satir, double miktar, double fiyat
         return proxy.SepetEkle2(std::move(bilgim), carino, satir.stokno, satir.barkod, satir.stokadi, miktar,
                                 satir.kdv, fiyat, oranlar[0], verenid, satir.k, oranlar[1], oranlar[2], oranlar[3]);
     });
-    sonuc.reportError();
-    if (sonuc.valueOr(0) != 1)
+    if (!sonuc) {
+        sonuc.reportError();
+        return sonuc.error();
+    }
+    if (sonuc.value() != 1)
         return false;
     if (m_basket.reload)
         m_basket.reload();
@@ -173,6 +186,11 @@ bool ItemEntry::SepeteEkle(TClientDataSet &kaynak, double miktar, double fiyat, 
 
 bool ItemEntry::SepetSatirGuncelle(const SepetSatiri &satir, double miktar, double fiyat)
 {
+    return sendChange(satir, miktar, fiyat).valueOr(false);
+}
+
+CallResult<bool> ItemEntry::sendChange(const SepetSatiri &satir, double miktar, double fiyat)
+{
     auto bilgim = m_session.recordCopy();
     const qint32 carino = bilgim->CARINO();
     const qint32 verenid = bilgim->Sirano();
@@ -181,8 +199,11 @@ bool ItemEntry::SepetSatirGuncelle(const SepetSatiri &satir, double miktar, doub
                                     satir.oranlar[0], verenid, satir.sirano, satir.oranlar[1], satir.oranlar[2],
                                     satir.oranlar[3]);
     });
-    sonuc.reportError();
-    return sonuc.valueOr(0) == 1;
+    if (!sonuc) {
+        sonuc.reportError();
+        return sonuc.error();
+    }
+    return sonuc.value() == 1;
 }
 
 bool ItemEntry::SepetSatirGuncelle(int sirano, double miktar, double fiyat)
@@ -225,14 +246,21 @@ void ItemEntry::SepetSatirDegistir(int sirano)
         d->adet->setValue(sepet.FieldByName(QStringLiteral("MIKTAR")).AsInteger());
         d->Label2->setText(QStringLiteral("Fiyat:"));
         d->indirimoran->setText(QStringLiteral("İndirim:"));
+        // The figures shown are what the line costs: its stored rates, shown
+        // but not editable here, and sent back unchanged.
+        d->setOranlar(satir.oranlar);
+        d->GridPanel2->show();
         ResimGetir(m_session.connection(), stokno, d->Image1);
 
-        if (Seams::instance().execDialog(d.get()) != QDialog::Accepted)
-            return;
-        const auto q = onaylananMiktar(*d);
-        if (!q)
-            return;
-        SepetSatirGuncelle(satir, *q, d->birimfiyat->value());
+        for (;;) {
+            if (Seams::instance().execDialog(d.get()) != QDialog::Accepted)
+                return;
+            const auto q = onaylananMiktar(*d);
+            if (!q)
+                return;
+            if (!sendChange(satir, *q, d->birimfiyat->value()).notConnected())
+                break;
+        }
         // Shown again whatever the server answered.
         if (m_basket.refreshView)
             m_basket.refreshView();

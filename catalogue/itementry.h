@@ -3,6 +3,7 @@
 // list (adding the item) or on a basket line (changing it), and the two
 // calls that send the result to the server.
 
+#include "callframe.h"
 #include "stokayarinti.h"
 
 #include <QString>
@@ -72,6 +73,8 @@ public:
 
 private:
     enum class Akis { StokListesi, Yeniler, Kampanyali };
+    CallResult<bool> sendNew(const KaynakSatir &satir, double miktar, double fiyat, const IndirimOranlari &oranlar);
+    CallResult<bool> sendChange(const SepetSatiri &satir, double miktar, double fiyat);
     void ekle(TClientDataSet &ds, int stokno, Akis akis);
     TClientDataSet *sepet() const;
 

@@ -559,14 +559,41 @@ private slots:
         QCOMPARE(basketLoads, 0);
     }
 
-    void noConnectionSendsNothing()
+    void noConnectionReopensWithWhatWasTyped_data()
     {
+        QTest::addColumn<bool>("basketLine");
+        QTest::newRow("new line") << false;
+        QTest::newRow("basket line") << true;
+    }
+
+    void noConnectionReopensWithWhatWasTyped()
+    {
+        QFETCH(bool, basketLine);
         form->bagc.Params["Port"] = QString::number(closedPort());
         fill(kampstok, kStockFields, {stockRow(7, 0)});
-        answerWith([](Tstokayarinti *d) { QTest::keyClick(d->adet, Qt::Key_Return); });
-        entry->KampanyalidanEkle(kampstok, 7);
-        QCOMPARE(seams->dialogTexts(), QStringList{QString::fromUtf8(kConnectionFailedText)});
+        fill(sepet, kBasketFields, {{1, 77, 7, "B", "D", "M", "X", "F", 3.0, 50.0, 0.0, 0.0, 0.0, 0.0, 20.0}});
+        QList<int> shownWith;
+        answerWith([&](Tstokayarinti *d) {
+            shownWith << d->adet->value();
+            if (shownWith.size() == 1) {
+                d->adet->setValue(4);
+                QTest::keyClick(d->adet, Qt::Key_Return);
+            } else {
+                d->reject(); // the dealer gives up the second time
+            }
+        });
+        if (basketLine)
+            entry->SepetSatirDegistir(77);
+        else
+            entry->KampanyalidanEkle(kampstok, 7);
+        QCOMPARE(shownWith, (QList<int>{basketLine ? 3 : 1, 4}));
+        // The line's picture is fetched first and fails the same way.
+        const QString failed = QString::fromUtf8(kConnectionFailedText);
+        const QStringList told = basketLine ? QStringList{failed, failed} : QStringList{failed};
+        QCOMPARE(seams->dialogTexts(), told);
+        QVERIFY(server->calls().isEmpty());
         QCOMPARE(basketLoads, 0);
+        QCOMPARE(basketRefreshes, 0); // given up: nothing reached the server, nothing to show again
     }
 
     void serverErrorIsReported()
@@ -610,7 +637,8 @@ private slots:
             stokno = d->stokno;
             editable = !d->birimfiyat->isReadOnly();
             pictureLoaded = d->Image1->picture().size() == QSize(40, 30);
-            QCOMPARE(d->geneltutar->text(), QString("177,00")); // 3 × 50 × 1,18, the line's rates left out
+            // What the line costs: 150 less 10, 20 and 5 % is 102,60; 34,20 a piece, 40,36 with VAT.
+            QCOMPARE(d->geneltutar->text(), QString("121,08"));
             QTest::keyClick(d->adet, Qt::Key_Return);
         });
         entry->SepetSatirDegistir(77);
@@ -618,7 +646,7 @@ private slots:
         QCOMPARE(server->calls()[0].params, QJsonArray{5});
         QCOMPARE(priceLabel, QString("Fiyat:"));
         QCOMPARE(discountLabel, QString("İndirim:"));
-        QCOMPARE(rates, (QList<double>{0, 0, 0, 0}));
+        QCOMPARE(rates, (QList<double>{10, 20, 0, 5})); // shown, not editable
         QCOMPARE(quantity, 3);
         QCOMPARE(stokno, 5);
         QVERIFY(!editable);
@@ -638,14 +666,14 @@ private slots:
     {
         setCustomerType(2);
         fill(sepet, kBasketFields, {{1, 77, 5, "B", "D", "M", "X", "F", 3.0, 50.0, 0.0, 0.0, 0.0, 0.0, 20.0}});
-        bool editable = true, panel = true;
+        bool editable = true, panel = false;
         answerWith([&](Tstokayarinti *d) {
-            editable = !d->birimfiyat->isReadOnly() || !d->edindirim1->isReadOnly();
+            editable = !d->birimfiyat->isReadOnly() || !d->edindirim1->isReadOnly() || !d->edindirim4->isReadOnly();
             panel = d->GridPanel2->isVisible();
         });
         entry->SepetSatirDegistir(77);
         QVERIFY(!editable);
-        QVERIFY(!panel);
+        QVERIFY(panel); // the line's rates, to read
         QCOMPARE(callsOf("SepetGuncelle2").size(), 0);
         QCOMPARE(basketRefreshes, 0);
     }
