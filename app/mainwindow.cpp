@@ -7,6 +7,7 @@
 #include "girisform.h"
 #include "identity.h"
 #include "messages.h"
+#include "preferences.h"
 #include "shelltab.h"
 #include "statusicons.h"
 #include "theme.h"
@@ -94,6 +95,12 @@ void TForm1::buildHeader(QVBoxLayout *root)
     Genelmenu->addSeparator();
     R1 = item("R1", QStringLiteral("Raporlar"));
     R1->setVisible(false);
+    Genelmenu->addSeparator();
+    TekPencere = item("TekPencere", QStringLiteral("Bağlantı hatalarını tek pencerede göster"));
+    TekPencere->setCheckable(true);
+    TekPencere->setChecked(Preferences::connectionErrorsInOneWindow());
+    TekPencere->setToolTip(QStringLiteral("Sunucuya bağlanılamadığında her deneme için ayrı bir mesaj yerine denemeleri sayan tek bir pencere gösterir."));
+    connect(TekPencere, &QAction::toggled, this, [](bool on) { Preferences::setConnectionErrorsInOneWindow(on); });
     connect(G1, &QAction::triggered, this, [this] { G1Click(); });
     connect(WebSiteItem, &QAction::triggered, this, [this] {
         Seams::instance().shellOpen(Deployment::current().webSiteBase, {});

@@ -50,6 +50,7 @@ public:
     QToolButton *Button3;
     QMenu *Genelmenu;
     QAction *M1, *N4, *WebSiteItem, *G1, *R1;
+    QAction *TekPencere; // "Bağlantı hatalarını tek pencerede göster", remembered per user
     // Search bar
     QToolButton *SpeedButton1, *SpeedButton2;
     QLineEdit *araedit;

@@ -2,24 +2,39 @@
 
 #include "errors.h"
 #include "messages.h"
+#include "preferences.h"
 
 const char *const kConnectionFailedText = "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!";
 
 bool OpenConnection(DSConnection &connection, Report report)
 {
     constexpr int kAttempts = 11;
+    Seams &seams = Seams::instance();
+    const bool oneWindow = Preferences::connectionErrorsInOneWindow();
+    int window = 0;
     connection.Close();
     for (int failed = 0; failed < kAttempts;) {
         try {
             connection.Open();
+            if (window)
+                seams.closeAttemptsWindow(window);
             return true;
         } catch (const ConnectionError &e) {
-            ShowPlainMessage(e.message());
             connection.Close();
-            Seams::instance().sleepMs(500);
             ++failed;
+            if (!oneWindow) {
+                ShowPlainMessage(e.message());
+            } else {
+                if (!window)
+                    window = seams.openAttemptsWindow();
+                if (!seams.attemptFailed(window, failed, kAttempts, e.message()))
+                    break; // "Vazgeç"
+            }
+            seams.sleepMs(500);
         }
     }
+    if (window)
+        seams.closeAttemptsWindow(window);
     if (report == Report::Final)
         ShowError(QString::fromUtf8(kConnectionFailedText));
     return false;

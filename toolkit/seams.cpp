@@ -1,10 +1,16 @@
 #include "seams.h"
 
+#include "async.h"
+#include "attemptswindow.h"
 #include "messages.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDesktopServices>
+#include <QEventLoop>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -69,9 +75,68 @@ void Seams::terminate(int exitCode)
     ::_exit(exitCode);
 }
 
+namespace {
+
+bool onUiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Attempts windows by number; touched on the UI thread only.
+QHash<int, QPointer<AttemptsWindow>> g_attemptWindows;
+int g_nextAttemptWindow = 1;
+
+} // namespace
+
 void Seams::sleepMs(int ms)
 {
-    QThread::msleep(ulong(ms));
+    if (!onUiThread() || g_attemptWindows.isEmpty()) {
+        QThread::msleep(ulong(ms));
+        return;
+    }
+    // The attempts window is modal for the UI thread's own connection: it
+    // repaints and takes "Vazgeç", nothing else takes input meanwhile.
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int Seams::openAttemptsWindow()
+{
+    int id = 0;
+    const bool modal = onUiThread();
+    Synchronize([&] {
+        id = g_nextAttemptWindow++;
+        auto *w = new AttemptsWindow(messageParent());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        // Opened by a worker, the window only reports: the program stays usable.
+        w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        g_attemptWindows.insert(id, w);
+    });
+    return id;
+}
+
+bool Seams::attemptFailed(int window, int attempt, int of, const QString &error)
+{
+    bool goOn = true;
+    Synchronize([&] {
+        AttemptsWindow *w = g_attemptWindows.value(window);
+        if (!w)
+            return;
+        w->showAttempt(attempt, of, error);
+        w->show();
+        w->raise();
+        goOn = !w->givenUp();
+    });
+    return goOn;
+}
+
+void Seams::closeAttemptsWindow(int window)
+{
+    Synchronize([&] {
+        if (AttemptsWindow *w = g_attemptWindows.take(window))
+            w->close();
+    });
 }
 
 void Seams::beep()

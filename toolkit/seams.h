@@ -34,8 +34,17 @@ public:
     // Ends the process at once. A test double may return; callers return
     // right after calling it.
     virtual void terminate(int exitCode);
+    // Waits between connection attempts; on the UI thread the window of the
+    // attempts keeps answering meanwhile.
     virtual void sleepMs(int ms);
     virtual void beep();
+
+    // The one-window form of connection failures: a window for one
+    // connection's attempts, told of each failed one. attemptFailed answers
+    // false once the user pressed "Vazgeç".
+    virtual int openAttemptsWindow();
+    virtual bool attemptFailed(int window, int attempt, int of, const QString &error);
+    virtual void closeAttemptsWindow(int window);
 
     static Seams &instance();
     // Replaces the current seams (nullptr restores the real ones). Not owned.

@@ -1,13 +1,16 @@
 // The main window's shell: start, role shaping, header labels, exit.
 #include "fakeseams.h"
 #include "mainwindow.h"
+#include "preferences.h"
 #include "shelltab.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QMenu>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstMainWindow : public QObject
@@ -23,6 +26,7 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void tabCaptions();
+    void connectionChoiceRemembered();
 };
 
 void TstMainWindow::tabsInOrder()
@@ -152,6 +156,25 @@ void TstMainWindow::tabCaptions()
     QCOMPARE(w.addTab("ssepet", "Sepet"), basket);
     ShellTab *extra = w.addTab("ekstra", "Ekstra");
     QCOMPARE(w.sPageControl1->indexOf(extra->page()), 10);
+}
+
+void TstMainWindow::connectionChoiceRemembered()
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    Preferences::reload();
+    {
+        TForm1 w;
+        QCOMPARE(w.Genelmenu->actions().last(), w.TekPencere); // after the specified items
+        QVERIFY(w.TekPencere->isCheckable());
+        QVERIFY(!w.TekPencere->isChecked());
+        w.TekPencere->trigger();
+    }
+    Preferences::reload(); // as at the next start
+    TForm1 again;
+    QVERIFY(again.TekPencere->isChecked());
+    QVERIFY(Preferences::connectionErrorsInOneWindow());
+    again.TekPencere->trigger();
 }
 
 QTEST_MAIN(TstMainWindow)

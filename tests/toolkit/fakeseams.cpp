@@ -68,6 +68,22 @@ void FakeSeams::sleepMs(int ms)
 
 void FakeSeams::beep() { ++beeps; }
 
+int FakeSeams::openAttemptsWindow()
+{
+    return ++attemptWindowsOpened;
+}
+
+bool FakeSeams::attemptFailed(int, int attempt, int of, const QString &error)
+{
+    attempts << QStringLiteral("%1 / %2: %3").arg(attempt).arg(of).arg(error);
+    return attempt != giveUpAtAttempt;
+}
+
+void FakeSeams::closeAttemptsWindow(int)
+{
+    ++attemptWindowsClosed;
+}
+
 bool waitForBackgroundTasks(int timeoutMs)
 {
     QElapsedTimer t;

@@ -24,6 +24,12 @@ public:
     QList<int> exits;              // terminate() calls
     int sleeps = 0;
     int beeps = 0;
+    // The one-window form of connection failures: every failed attempt as
+    // "attempt / of: error", windows opened and closed.
+    QStringList attempts;
+    int attemptWindowsOpened = 0;
+    int attemptWindowsClosed = 0;
+    int giveUpAtAttempt = 0; // "Vazgeç" pressed when this attempt has failed; 0: never
 
     // Results for the next message dialogs; when none is left, the focused
     // button's result (what Enter would give).
@@ -42,6 +48,9 @@ public:
     void terminate(int exitCode) override;
     void sleepMs(int ms) override;
     void beep() override;
+    int openAttemptsWindow() override;
+    bool attemptFailed(int window, int attempt, int of, const QString &error) override;
+    void closeAttemptsWindow(int window) override;
 };
 
 // Processes events until every background task has finished (or times out).

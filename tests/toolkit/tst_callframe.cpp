@@ -1,5 +1,7 @@
 // Connecting with retries and the call frame, against a small in-test server.
+#include "attemptswindow.h"
 #include "callframe.h"
+#include "preferences.h"
 #include "errors.h"
 #include "fakeseams.h"
 #include "session.h"
@@ -7,7 +9,10 @@
 
 #include "fakewireserver.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 static quint16 freePort()
@@ -32,6 +37,9 @@ private slots:
     void serverDown_data();
     void serverDown();
     void serverAcceptsThirdAttempt();
+    void oneWindowCountsTheAttempts_data();
+    void oneWindowCountsTheAttempts();
+    void attemptsWindowShowsTheCount();
     void callCopiesSessionAndCloses();
     void serverErrorCarriesItsText();
     void oneCommandPerMethodOnAProxy();
@@ -87,6 +95,57 @@ void TstCallFrame::serverAcceptsThirdAttempt()
     QCOMPARE(seams.plain.size(), 2);
     QVERIFY(seams.dialogs.isEmpty());
     QVERIFY(c.Connected());
+}
+
+void TstCallFrame::oneWindowCountsTheAttempts_data()
+{
+    QTest::addColumn<int>("giveUpAt");
+    QTest::addColumn<int>("attempts");
+    QTest::newRow("all eleven") << 0 << 11;
+    QTest::newRow("Vazgeç after the third") << 3 << 3;
+}
+
+void TstCallFrame::oneWindowCountsTheAttempts()
+{
+    QFETCH(int, giveUpAt);
+    QFETCH(int, attempts);
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    Preferences::reload();
+    QVERIFY(!Preferences::connectionErrorsInOneWindow()); // eleven boxes unless chosen
+    Preferences::setConnectionErrorsInOneWindow(true);
+    Preferences::reload();
+    QVERIFY(Preferences::connectionErrorsInOneWindow()); // remembered
+    QCOMPARE(QFile::permissions(Preferences::filePath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    FakeSeams seams;
+    seams.giveUpAtAttempt = giveUpAt;
+    DSConnection c;
+    const quint16 port = freePort();
+    pointAt(c, port);
+    const auto result = Call(c, Report::Final, [](TServerMethods1Client &) {});
+    Preferences::setConnectionErrorsInOneWindow(false);
+    QVERIFY(result.notConnected());
+    QVERIFY(seams.plain.isEmpty()); // no box per attempt
+    QCOMPARE(seams.attempts.size(), attempts);
+    QVERIFY(seams.attempts.first().startsWith(QStringLiteral("1 / 11: ")));
+    QVERIFY(seams.attempts.last().startsWith(QStringLiteral("%1 / 11: ").arg(attempts)));
+    QVERIFY(seams.attempts.last().contains(QStringLiteral("127.0.0.1:%1").arg(port))); // the last error's text
+    QCOMPARE(seams.attemptWindowsOpened, 1);
+    QCOMPARE(seams.attemptWindowsClosed, 1);
+    // Then the usual final message.
+    QCOMPARE(seams.dialogTexts(), QStringList{QString::fromUtf8(kConnectionFailedText)});
+}
+
+void TstCallFrame::attemptsWindowShowsTheCount()
+{
+    AttemptsWindow w;
+    w.showAttempt(3, 11, QStringLiteral("Bağlantı reddedildi"));
+    QCOMPARE(w.sayac->text(), QStringLiteral("Sunucuya bağlanılıyor… 3 / 11"));
+    QCOMPARE(w.hata->text(), QStringLiteral("Bağlantı reddedildi"));
+    QVERIFY(!w.givenUp());
+    w.vazgec->click();
+    QVERIFY(w.givenUp());
 }
 
 void TstCallFrame::callCopiesSessionAndCloses()
