@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QGuiApplication>
 #include <QHostAddress>
 
@@ -58,9 +59,18 @@ int main(int argc, char *argv[])
             return fail(e.text());
         }
         if (!opt.registerId.isEmpty()) {
-            if (!registerWorkstation(d, opt.registerId, opt.registerUser, &error))
-                return fail(error);
-            std::printf("zerda-server: %s -> %s kaydedildi\n", qPrintable(opt.registerId), qPrintable(opt.registerUser));
+            QSqlQuery q(d);
+            q.prepare(QStringLiteral("SELECT k.adi FROM bilgisayar b JOIN kullanici k ON k.sirano = b.kullanici"
+                                     " WHERE b.bilgisayarid = ?"));
+            q.addBindValue(opt.registerId);
+            if (opt.registerIfNew && q.exec() && q.next()) {
+                std::printf("zerda-server: %s zaten %s için kayıtlı\n", qPrintable(opt.registerId),
+                            qPrintable(q.value(0).toString()));
+            } else {
+                if (!registerWorkstation(d, opt.registerId, opt.registerUser, &error))
+                    return fail(error);
+                std::printf("zerda-server: %s -> %s kaydedildi\n", qPrintable(opt.registerId), qPrintable(opt.registerUser));
+            }
         }
     }
     db::close(setupName);

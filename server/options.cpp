@@ -30,9 +30,10 @@ bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *err
     const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Catalogue size when a new database is seeded (default 20000)."), QStringLiteral("N"));
     const QCommandLineOption version(QStringLiteral("expected-version"), QStringLiteral("Client version the server expects (stored; default 8)."), QStringLiteral("N"));
     const QCommandLineOption reg(QStringLiteral("register"), QStringLiteral("Register workstation ID for the account named by the next argument, then exit."), QStringLiteral("WORKSTATION_ID"));
+    const QCommandLineOption ifNew(QStringLiteral("if-unregistered"), QStringLiteral("With --register: leave a workstation that already has an account as it is."));
     const QCommandLineOption generate(QStringLiteral("generate-only"), QStringLiteral("Create and seed the database, then exit."));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every call with its duration to stderr."));
-    p.addOptions({address, port, httpPort, dbPath, items, version, reg, generate, verbose});
+    p.addOptions({address, port, httpPort, dbPath, items, version, reg, ifNew, generate, verbose});
     p.addPositionalArgument(QStringLiteral("USERNAME"), QStringLiteral("With --register: the account's user name."), QStringLiteral("[USERNAME]"));
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -73,6 +74,7 @@ bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *err
         }
         out->registerId = p.value(reg);
         out->registerUser = rest.first();
+        out->registerIfNew = p.isSet(ifNew);
     } else if (!rest.isEmpty()) {
         *error = QStringLiteral("Beklenmeyen argüman: %1").arg(rest.first());
         return false;

@@ -13,6 +13,7 @@ struct ServerOptions {
     int expectedVersion = -1; // -1: keep the stored setting
     QString registerId;      // --register ID USER
     QString registerUser;
+    bool registerIfNew = false; // --if-unregistered: keep an account already registered
     bool generateOnly = false;
     bool verbose = false;
 };
