@@ -4,6 +4,7 @@
 #include "async.h"
 #include "busyindicator.h"
 #include "deployment.h"
+#include "desktop.h"
 #include "girisform.h"
 #include "identity.h"
 #include "messages.h"
@@ -103,7 +104,7 @@ void TForm1::buildHeader(QVBoxLayout *root)
     connect(TekPencere, &QAction::toggled, this, [](bool on) { Preferences::setConnectionErrorsInOneWindow(on); });
     connect(G1, &QAction::triggered, this, [this] { G1Click(); });
     connect(WebSiteItem, &QAction::triggered, this, [this] {
-        Seams::instance().shellOpen(Deployment::current().webSiteBase, {});
+        OpenOnDesktop(Deployment::current().webSiteBase);
         araedit->selectAll();
         araedit->setFocus();
     });

@@ -1,4 +1,5 @@
 // The main window's shell: start, role shaping, header labels, exit.
+#include "deployment.h"
 #include "fakeseams.h"
 #include "mainwindow.h"
 #include "preferences.h"
@@ -27,6 +28,8 @@ private slots:
     void exitQuestion();
     void tabCaptions();
     void connectionChoiceRemembered();
+    void webSiteItem_data();
+    void webSiteItem();
 };
 
 void TstMainWindow::tabsInOrder()
@@ -175,6 +178,32 @@ void TstMainWindow::connectionChoiceRemembered()
     QVERIFY(again.TekPencere->isChecked());
     QVERIFY(Preferences::connectionErrorsInOneWindow());
     again.TekPencere->trigger();
+}
+
+void TstMainWindow::webSiteItem_data()
+{
+    QTest::addColumn<bool>("browser");
+    QTest::newRow("opened by the browser") << true;
+    QTest::newRow("no browser: said with the address") << false;
+}
+
+void TstMainWindow::webSiteItem()
+{
+    QFETCH(bool, browser);
+    FakeSeams seams;
+    seams.desktopOpens = browser;
+    Deployment::current().webSiteBase = QStringLiteral("http://127.0.0.1:8080/");
+    TForm1 w;
+    w.WebSiteItem->trigger();
+    QCOMPARE(seams.opened.size(), 1);
+    QCOMPARE(seams.opened.first().first, QStringLiteral("http://127.0.0.1:8080/"));
+    if (browser) {
+        QVERIFY(seams.dialogs.isEmpty());
+    } else {
+        QCOMPARE(seams.dialogs.size(), 1);
+        QCOMPARE(seams.dialogs.first().kind, int(mtWarning));
+        QVERIFY(seams.dialogs.first().text.contains(QStringLiteral("http://127.0.0.1:8080/")));
+    }
 }
 
 QTEST_MAIN(TstMainWindow)

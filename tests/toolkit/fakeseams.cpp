@@ -54,7 +54,7 @@ void FakeSeams::errorReport(const QString &text) { errors << text; }
 bool FakeSeams::shellOpen(const QString &target, const QStringList &arguments)
 {
     opened << qMakePair(target, arguments);
-    return true;
+    return desktopOpens;
 }
 
 void FakeSeams::terminate(int exitCode) { exits << exitCode; }

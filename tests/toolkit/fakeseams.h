@@ -21,6 +21,7 @@ public:
     QStringList plain;             // plain message boxes
     QStringList errors;            // default error reports
     QList<QPair<QString, QStringList>> opened;
+    bool desktopOpens = true; // false: nothing on this computer opens what is handed over
     QList<int> exits;              // terminate() calls
     int sleeps = 0;
     int beeps = 0;
