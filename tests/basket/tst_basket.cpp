@@ -34,6 +34,7 @@ private slots:
     void connectionLostDuringLoad();
     void roleColumns_data();
     void roleColumns();
+    void totalsAddLinesRoundedEach();
 
 private:
     int dbCount(const QString &where = QStringLiteral("1"));
@@ -261,6 +262,25 @@ void TstBasket::roleColumns()
     QCOMPARE(g->isColumnOffered("DURUM"), status);
     QCOMPARE(g->isColumnVisible("KALAN"), remaining);
     QCOMPARE(g->isColumnOffered("KALAN"), remaining);
+}
+
+void TstBasket::totalsAddLinesRoundedEach()
+{
+    // Three selected lines of 0,25 at 10 % VAT: each line's VAT is 0,025,
+    // 0,03 rounded; the basket owes 0,09, not the 0,08 of the rounded sum.
+    QSqlQuery q(m_server->db());
+    QVERIFY(q.exec("DELETE FROM sepet WHERE carino = 1001"));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(q.exec("INSERT INTO sepet (carino, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3, ind4,"
+                       " k, sec, veren, tarih)"
+                       " SELECT 1001, stokno, barkod, adi, 1, 0.25, 10, 0, 0, 0, 0, 0, 1,"
+                       " (SELECT sirano FROM kullanici WHERE adi = 'DEMO'), 46000 FROM stok LIMIT 1"));
+    showBasket();
+    QCOMPARE(m_basket->sepet.RecordCount(), 3);
+    QCOMPARE(m_basket->vergil->text(), QStringLiteral("0,09"));
+    QCOMPARE(m_basket->aratoplaml->text(), QStringLiteral("0,75"));
+    QCOMPARE(m_basket->nettutarl->text(), QStringLiteral("0,75"));
+    QCOMPARE(m_basket->geneltoplaml->text(), QStringLiteral("0,84"));
 }
 
 QTEST_MAIN(TstBasket)

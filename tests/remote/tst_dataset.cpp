@@ -110,6 +110,22 @@ void TstDataset::formats_data()
     QTest::newRow("negative rounds to zero") << "#,###,##0.00" << -0.001 << "0,00";
     QTest::newRow("no leading zero") << "#,###,##.00" << 0.5 << ",50";
     QTest::newRow("half up") << "#,###,##0.00" << 0.125 << "0,13";
+    // Large amounts in every format the program shows money with.
+    const struct { const char *name; double value; const char *money, *noLeadingZero, *twoDigits, *threeDecimals; } large[] = {
+        {"six digits", 123456.78, "123.456,78", "123.456,78", "123.456,78", "123.456,780"},
+        {"seven digits", 1234567.8, "1.234.567,80", "1.234.567,80", "1.234.567,80", "1.234.567,800"},
+        {"nine digits", 123456789.01, "123.456.789,01", "123.456.789,01", "123.456.789,01", "123.456.789,010"},
+        {"negative seven digits", -7654321.5, "-7.654.321,50", "-7.654.321,50", "-7.654.321,50", "-7.654.321,500"},
+        {"up into a new group", 999999.995, "1.000.000,00", "1.000.000,00", "1.000.000,00", "999.999,995"},
+        {"negative, up into a new group", -999.995, "-1.000,00", "-1.000,00", "-1.000,00", "-999,995"},
+        {"small", 5.5, "5,50", "5,50", "05,50", "5,500"},
+    };
+    for (const auto &l : large) {
+        QTest::addRow("%s, #,###,##0.00", l.name) << "#,###,##0.00" << l.value << QString::fromUtf8(l.money);
+        QTest::addRow("%s, #,###,##.00", l.name) << "#,###,##.00" << l.value << QString::fromUtf8(l.noLeadingZero);
+        QTest::addRow("%s, #,###,##00.00", l.name) << "#,###,##00.00" << l.value << QString::fromUtf8(l.twoDigits);
+        QTest::addRow("%s, #,###,##.000", l.name) << "#,###,##.000" << l.value << QString::fromUtf8(l.threeDecimals);
+    }
 }
 
 void TstDataset::formats()

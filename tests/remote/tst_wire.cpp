@@ -37,6 +37,9 @@ private slots:
     void readerMatchesQtOnValues();
     void readerRejects_data();
     void readerRejects();
+    void specialTextsRoundTrip_data();
+    void specialTextsRoundTrip();
+    void referenceToAnotherType();
 };
 
 static QJsonValue viaText(const QJsonValue &v)
@@ -152,6 +155,7 @@ void TstWire::tableRejectsBrokenInput_data()
     QTest::newRow("nameless column") << QByteArray(R"({"kind":"table","columns":[{"name":"","type":"string"}],"rows":[]})");
     QTest::newRow("rows missing") << QByteArray(R"({"kind":"table","columns":[{"name":"A","type":"string"}]})");
     QTest::newRow("short row") << QByteArray(R"({"kind":"table","columns":[{"name":"A","type":"string"},{"name":"B","type":"integer"}],"rows":[["x"]]})");
+    QTest::newRow("long row") << QByteArray(R"({"kind":"table","columns":[{"name":"A","type":"string"}],"rows":[["x","y"]]})");
     QTest::newRow("row not array") << QByteArray(R"({"kind":"table","columns":[{"name":"A","type":"string"}],"rows":[{"A":"x"}]})");
     QTest::newRow("text in integer") << QByteArray(R"({"kind":"table","columns":[{"name":"A","type":"integer"}],"rows":[["12"]]})");
     QTest::newRow("number in string") << QByteArray(R"({"kind":"table","columns":[{"name":"A","type":"string"}],"rows":[[12]]})");
@@ -500,6 +504,62 @@ void TstWire::readerRejects()
     ParsedFrame parsed;
     QString error;
     QVERIFY(!parseFrameJson(json, &parsed, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TstWire::specialTextsRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a backslash alone") << QStringLiteral("\\");
+    QTest::newRow("backslash in a code") << QStringLiteral("0Z5\\706");
+    QTest::newRow("quote") << QStringLiteral("\"");
+    QTest::newRow("slash") << QStringLiteral("/");
+    QTest::newRow("backspace") << QStringLiteral("\b");
+    QTest::newRow("form feed") << QStringLiteral("\f");
+    QTest::newRow("new line") << QStringLiteral("\n");
+    QTest::newRow("carriage return") << QStringLiteral("\r");
+    QTest::newRow("tab") << QStringLiteral("\t");
+    QTest::newRow("control character") << QString(QChar(0x01));
+    QTest::newRow("Turkish letters") << QStringLiteral("ÇĞİÖŞÜçğıöşü");
+    QTest::newRow("outside the basic plane") << QString::fromUtf8("\xF0\x9F\x9A\x97");
+    QTest::newRow("empty") << QString();
+}
+
+void TstWire::specialTextsRoundTrip()
+{
+    QFETCH(QString, text);
+    // Written as the server writes tables, read by both of the client's readers.
+    TableData t({{"ADI", FieldType::String}, {"KOD", FieldType::String}});
+    const int r = t.appendRow();
+    t.setString(r, 0, text);
+    t.setString(r, 1, text + text);
+    const QByteArray written = wire::encodeTableText(t, true);
+    QString error;
+    TableData viaQt;
+    QVERIFY2(wire::decodeTable(QJsonDocument::fromJson(written).object(), &viaQt, nullptr, &error), qPrintable(error));
+    ParsedFrame parsed;
+    QVERIFY2(parseFrameJson(written, &parsed, &error), qPrintable(error));
+    QCOMPARE(int(parsed.tables.size()), 1);
+    for (const TableData *back : {&viaQt, &parsed.tables[0]}) {
+        QCOMPARE(back->stringValue(0, 0), text);
+        QCOMPARE(back->stringValue(0, 1), text + text);
+    }
+}
+
+void TstWire::referenceToAnotherType()
+{
+    // An object of one type, then a reference that claims another type for it.
+    TTusSonuclari counters;
+    ObjectWriter w;
+    const QJsonValue first = w.write(&counters);
+    const qint32 id = first.toObject().value("id").toInt();
+    ObjectReader r;
+    std::unique_ptr<TTusSonuclari> a;
+    QString error;
+    QVERIFY(r.read(first, &a, &error));
+    std::unique_ptr<TSiparisDipAyrinti> b;
+    QVERIFY(!r.read(QJsonObject{{"type", TSiparisDipAyrinti::kType}, {"ref", id}}, &b, &error));
+    QVERIFY(!b);
     QVERIFY(!error.isEmpty());
 }
 
