@@ -1,0 +1,163 @@
+// The stock search finds exactly the items the documented rule finds: the
+// typed words folded (upper case, Turkish letters plain), each a prefix of a
+// word of the item's barcode, names, OEM numbers, codes, brand or producer,
+// codes also whole without separators. The rule is applied here by a plain
+// scan of the catalogue, written apart from the server's index.
+#include "callframe.h"
+#include "fakeseams.h"
+#include "session.h"
+#include "testlogin.h"
+#include "testserver.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+QString fold(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'ı': case u'i': case u'İ': case u'I': out += u'I'; break;
+        case u'ş': case u'Ş': out += u'S'; break;
+        case u'ğ': case u'Ğ': out += u'G'; break;
+        case u'ü': case u'Ü': out += u'U'; break;
+        case u'ö': case u'Ö': out += u'O'; break;
+        case u'ç': case u'Ç': out += u'C'; break;
+        default: out += c;
+        }
+    }
+    out = out.normalized(QString::NormalizationForm_D);
+    out.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return out.toUpper();
+}
+
+bool wordChar(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+QString onlyWordChars(const QString &s)
+{
+    QString out;
+    for (QChar c : s)
+        if (wordChar(c))
+            out += c;
+    return out;
+}
+
+// The words an item can be found by, from one field.
+void fieldWords(const QString &value, QStringList *words)
+{
+    const QString f = fold(value);
+    QString run;
+    for (QChar c : f + u' ') {
+        if (wordChar(c)) {
+            run += c;
+        } else if (!run.isEmpty()) {
+            *words << run;
+            run.clear();
+        }
+    }
+    for (const QString &chunk : f.split(u' ', Qt::SkipEmptyParts))
+        *words << onlyWordChars(chunk);
+    if (std::any_of(f.begin(), f.end(), [](QChar c) { return c.isDigit(); }))
+        *words << onlyWordChars(f);
+}
+
+QStringList typedWords(const QString &typed)
+{
+    QStringList out;
+    for (const QString &w : fold(typed).split(u' ', Qt::SkipEmptyParts))
+        if (const QString s = onlyWordChars(w); !s.isEmpty())
+            out << s;
+    return out;
+}
+
+} // namespace
+
+class TstSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void foundExactlyByTheRule_data();
+    void foundExactlyByTheRule();
+
+private:
+    TestServer m_server{{QStringLiteral("--items"), QStringLiteral("3000")}};
+    DSConnection m_bagc;
+    Session m_session;
+    QHash<int, QStringList> m_words; // stokno -> the words it is found by
+};
+
+void TstSearch::initTestCase()
+{
+    QVERIFY(m_server.start());
+    QVERIFY(testLogin(m_server, m_bagc, m_session));
+    QSqlQuery q(m_server.db());
+    QVERIFY(q.exec("SELECT stokno, barkod, adi, digeradi, oem1, oem2, oem3, oem4, finishkod, ureticikodu, marka, ozelkod"
+                   " FROM stok"));
+    while (q.next()) {
+        QStringList words;
+        for (int f = 1; f <= 11; ++f)
+            fieldWords(q.value(f).toString(), &words);
+        m_words.insert(q.value(0).toInt(), words);
+    }
+    QCOMPARE(m_words.size(), 3000);
+}
+
+void TstSearch::foundExactlyByTheRule_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("finds"); // a case that finds nothing proves little
+    QTest::newRow("one word") << QStringLiteral("BUJI") << true;
+    QTest::newRow("ğ and ı") << QStringLiteral("yağ fıltr") << true;
+    QTest::newRow("ö, two words, either order") << QStringLiteral("ön amortisör") << true;
+    QTest::newRow("dotted capital İ") << QStringLiteral("DEBRİYAJ") << true;
+    QTest::newRow("ç") << QStringLiteral("çlio") << true;
+    QTest::newRow("ş and ü") << QStringLiteral("şüpürge") << true;
+    QTest::newRow("digits and a separator") << QStringLiteral("motor 5w-30") << true;
+    QTest::newRow("model with digits") << QStringLiteral("i20") << true;
+    QTest::newRow("blanks around and between") << QStringLiteral("   BOSCH    fren  ") << true;
+    QTest::newRow("Z in a word") << QStringLiteral("FILTRESI Z") << true;
+    QTest::newRow("producer code in pieces") << QStringLiteral("0 1") << true;
+    QTest::newRow("finish code prefix") << QStringLiteral("F1") << true;
+    QTest::newRow("nothing matches") << QStringLiteral("ışıkzz") << false;
+}
+
+void TstSearch::foundExactlyByTheRule()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, finds);
+    FakeSeams seams;
+    const QStringList terms = typedWords(typed);
+    QSet<int> expected;
+    for (auto it = m_words.cbegin(); it != m_words.cend(); ++it) {
+        const bool all = std::all_of(terms.begin(), terms.end(), [&](const QString &t) {
+            return std::any_of(it->begin(), it->end(), [&](const QString &w) { return w.startsWith(t); });
+        });
+        if (all && !terms.isEmpty())
+            expected.insert(it.key());
+    }
+    QCOMPARE(!expected.isEmpty(), finds);
+    auto found = Call(m_bagc, Report::Final, [&](TServerMethods1Client &p) {
+        return std::move(*p.StokAraGetir(typed, m_session.copy()));
+    });
+    QVERIFY(found.ok());
+    const TableData &rows = found.value();
+    const int col = rows.indexOf(QStringLiteral("STOK_STOKNO"));
+    QSet<int> got;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        got.insert(int(rows.intValue(r, col)));
+    QCOMPARE(got.size(), rows.rowCount()); // no item twice
+    const QSet<int> extra = got - expected, missing = expected - got;
+    QVERIFY2(extra.isEmpty() && missing.isEmpty(),
+             qPrintable(QStringLiteral("%1 rows, %2 expected: %3 too many, %4 missing")
+                            .arg(got.size()).arg(expected.size()).arg(extra.size()).arg(missing.size())));
+}
+
+QTEST_MAIN(TstSearch)
+#include "tst_search.moc"
