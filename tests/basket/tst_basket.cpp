@@ -196,6 +196,7 @@ void TstBasket::deleteLineReloads()
     const int sirano = b->cxGrid2->focusedValue("SIRANO").toInt();
     m_seams->answers = {mrYes};
     b->SatrSil1Click();
+    QVERIFY(!m_seams->dialogs.isEmpty());
     QCOMPARE(m_seams->dialogTexts().last(), QStringLiteral("Satır silindi !"));
     QCOMPARE(dbCount(), before - 1);
     QCOMPARE(dbCount(QStringLiteral("sirano = %1").arg(sirano)), 0);

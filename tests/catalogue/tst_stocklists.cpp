@@ -132,6 +132,7 @@ void TstStockLists::twoLettersWarnAndSendNothing()
     m_shell->araedit->setText(QStringLiteral("  AB  "));
     m_lists->araeditEnter();
     QVERIFY(waitForBackgroundTasks());
+    QVERIFY(!m_seams->dialogs.isEmpty());
     QCOMPARE(m_seams->dialogTexts().last(), QStringLiteral("Lütfen en az 3 harf giriniz !"));
     QCOMPARE(m_seams->dialogs.last().kind, int(mtWarning));
     QVERIFY(searches().isEmpty());
@@ -207,6 +208,7 @@ void TstStockLists::failedSearchEmptiesTheList()
     m_lists->araeditEnter();
     QVERIFY(waitForBackgroundTasks());
     QCOMPARE(m_lists->stok.RecordCount(), 0);
+    QVERIFY(!m_seams->dialogs.isEmpty());
     QCOMPARE(m_seams->dialogTexts().last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
     QCOMPARE(m_lists->sstoklistesi->caption(), QStringLiteral("Stok Listesi"));
     QVERIFY(m_shell->araedit->isEnabled());
@@ -224,6 +226,7 @@ void TstStockLists::failedNewItemsKeepTheirRows()
     m_lists->syenilerShow();
     QVERIFY(waitForBackgroundTasks());
     QCOMPARE(m_lists->YENILER.RecordCount(), 3);
+    QVERIFY(!m_seams->dialogs.isEmpty());
     QCOMPARE(m_seams->dialogTexts().last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
     QVERIFY(m_lists->cxGrid6->isEnabled());
     QCOMPARE(m_lists->cxGrid6->rowCount(), 3);
