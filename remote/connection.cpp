@@ -4,6 +4,8 @@
 #include "jsonreader.h"
 
 #include <QElapsedTimer>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 DSConnection::DSConnection()
@@ -44,21 +46,49 @@ void DSConnection::Open()
     const quint16 port = Params.value("Port").toUShort(&portOk);
     if (!portOk)
         throw ConnectionError(QStringLiteral("Geçersiz port: %1").arg(Params.value("Port")));
-    m_socket = std::make_unique<QTcpSocket>();
+    const bool tls = Params.value("Encryption").compare(QLatin1String("tls"), Qt::CaseInsensitive) == 0;
     m_reader = wire::FrameReader();
-    m_socket->connectToHost(Params.value("HostName"), port);
-    if (!m_socket->waitForConnected(connectTimeoutMs))
-        fail(m_socket->error() == QAbstractSocket::SocketTimeoutError
-                 ? QStringLiteral("zaman aşımı") : m_socket->errorString());
+    m_sessionAccepted = false;
+    QElapsedTimer clock;
+    clock.start();
+    if (tls) {
+        auto *ssl = new QSslSocket;
+        m_socket.reset(ssl);
+        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+        c.setProtocol(QSsl::TlsV1_2OrLater);
+        c.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        const QString ca = Params.value("CACertificate");
+        if (!ca.isEmpty()) {
+            const QList<QSslCertificate> extra = QSslCertificate::fromPath(ca, QSsl::Pem);
+            if (extra.isEmpty())
+                fail(QStringLiteral("sertifika dosyası okunamadı: %1").arg(ca));
+            c.addCaCertificates(extra);
+        }
+        ssl->setSslConfiguration(c);
+        ssl->connectToHostEncrypted(Params.value("HostName"), port);
+        if (!ssl->waitForEncrypted(connectTimeoutMs)) {
+            const QList<QSslError> errors = ssl->sslHandshakeErrors();
+            fail(!errors.isEmpty() ? errors.first().errorString()
+                 : ssl->error() == QAbstractSocket::SocketTimeoutError ? QStringLiteral("zaman aşımı")
+                                                                         : ssl->errorString());
+        }
+    } else {
+        m_socket = std::make_unique<QTcpSocket>();
+        m_socket->connectToHost(Params.value("HostName"), port);
+        if (!m_socket->waitForConnected(connectTimeoutMs))
+            fail(m_socket->error() == QAbstractSocket::SocketTimeoutError
+                     ? QStringLiteral("zaman aşımı") : m_socket->errorString());
+    }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    writeFrame(wire::helloRequest());
+    writeFrame(wire::helloRequest(Params.value("SessionToken")));
     ParsedFrame hello;
     QString error;
-    if (!parseFrameJson(readFrame(connectTimeoutMs), &hello, &error))
+    if (!parseFrameJson(readFrame(int(qMax<qint64>(1, connectTimeoutMs - clock.elapsed()))), &hello, &error))
         fail(error);
     const QJsonObject reply = hello.value.toObject();
     if (!wire::isHelloReply(reply))
         fail(reply.value("error").toString(QStringLiteral("sunucu el sıkışmayı kabul etmedi")));
+    m_sessionAccepted = reply.value("session").toBool();
 }
 
 void DSConnection::Close()
@@ -86,7 +116,11 @@ std::unique_ptr<DSConnection> DSConnection::CloneConnection() const
 
 void DSConnection::writeFrame(const QJsonObject &o)
 {
-    const QByteArray bytes = wire::encodeFrame(o);
+    writeBytes(wire::encodeFrame(o));
+}
+
+void DSConnection::writeBytes(const QByteArray &bytes)
+{
     if (m_socket->write(bytes) != bytes.size())
         fail(m_socket->errorString());
     while (m_socket->bytesToWrite() > 0) {
@@ -123,12 +157,20 @@ QByteArray DSConnection::readFrame(int timeoutMs)
     }
 }
 
-DSConnection::Reply DSConnection::call(const QString &commandText, const QJsonArray &params)
+DSConnection::Reply DSConnection::call(const QString &commandText, const QJsonArray &params, const QJsonObject &extra)
 {
     if (!Connected())
         throw ConnectionError(QStringLiteral("Bağlantı açık değil (%1)").arg(endpoint()));
     const int id = m_nextId++;
-    writeFrame(QJsonObject{{"id", id}, {"call", commandText}, {"params", params}});
+    QJsonObject request = extra;
+    request.insert(QLatin1String("id"), id);
+    request.insert(QLatin1String("call"), commandText);
+    request.insert(QLatin1String("params"), params);
+    // The server closes a connection whose request breaks its limits; say so here instead.
+    const QByteArray bytes = wire::encodeFrame(request);
+    if (bytes.size() - 4 > qsizetype(wire::kMaxRequestFrame))
+        throw ConversionError(QStringLiteral("%1: istek çok büyük").arg(commandText));
+    writeBytes(bytes);
     const QByteArray text = readFrame(readTimeoutMs);
     ParsedFrame parsed;
     QString error;
@@ -141,5 +183,8 @@ DSConnection::Reply DSConnection::call(const QString &commandText, const QJsonAr
         throw RemoteError(reply.value("error").toString());
     if (reply.value("id").toInt(-1) != id || !reply.value("result").isArray())
         fail(QStringLiteral("beklenmeyen yanıt"));
-    return Reply{reply.value("result").toArray(), std::move(parsed.tables)};
+    QJsonObject others = reply;
+    others.remove(QLatin1String("id"));
+    others.remove(QLatin1String("result"));
+    return Reply{reply.value("result").toArray(), std::move(parsed.tables), others};
 }

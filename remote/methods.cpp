@@ -5,6 +5,7 @@ const std::vector<MethodSignature> &serverMethods()
     using P = ParamType;
     static const std::vector<MethodSignature> all = {
         {"BuyukGetir", {"idsi"}, {P::String}, {}, P::Object, "baglantiu.TSonucBilgisi"},
+        {"OturumAc", {"idsi", "kullanici", "sifre", "oturum"}, {P::String, P::String, P::String}, {P::String}, P::Integer, ""},
         {"KampanyaliVer2", {"cario", "satici"}, {P::Integer, P::Integer}, {}, P::DataPacket, ""},
         {"StokAraGetir", {"kod", "bilgi"}, {P::String, P::Session}, {}, P::DataPacket, ""},
         {"YenilerVer2", {"carino"}, {P::Integer}, {}, P::DataPacket, ""},

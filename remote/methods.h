@@ -1,6 +1,7 @@
 #pragma once
 // Signatures of the server methods the client calls: one table shared by the
 // proxy and the stand-in server, so both agree on names, order and types.
+// docs/wire-protocol.md lists it (zerda-protodoc writes that list).
 
 #include <QString>
 #include <initializer_list>

@@ -31,12 +31,13 @@ TServerMethods1Client::Command &TServerMethods1Client::command(const QString &me
     return **it;
 }
 
-QJsonArray TServerMethods1Client::execute(const QString &method, const QJsonArray &params)
+QJsonArray TServerMethods1Client::execute(const QString &method, const QJsonArray &params, const QJsonObject &extra)
 {
     Command &c = command(method);
     c.result.reset();
-    DSConnection::Reply reply = m_connection->call(c.text, params);
+    DSConnection::Reply reply = m_connection->call(c.text, params, extra);
     m_tables = std::move(reply.tables);
+    m_extra = reply.extra;
     const QJsonArray out = reply.result;
     const int expected = c.signature ? int(c.signature->outs.size()) + (c.signature->result != ParamType::None ? 1 : 0) : -1;
     if (expected >= 0 && out.size() != expected)
@@ -137,6 +138,13 @@ TSonucBilgisi *TServerMethods1Client::BuyukGetir(const QString &idsi)
     return resultObject<TSonucBilgisi>(QStringLiteral("BuyukGetir"), out, 0);
 }
 
+qint32 TServerMethods1Client::OturumAc(const QString &idsi, const QString &kullanici, const QString &sifre, QString &oturum)
+{
+    const QJsonArray out = execute(QStringLiteral("OturumAc"), QJsonArray{idsi, kullanici, sifre});
+    oturum = resultString(out, 0);
+    return resultInt32(out, 1);
+}
+
 TableData *TServerMethods1Client::KampanyaliVer2(qint32 cario, qint32 satici)
 {
     const QJsonArray out = execute(QStringLiteral("KampanyaliVer2"), QJsonArray{cario, satici});
@@ -219,6 +227,19 @@ bool TServerMethods1Client::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qin
 {
     const QJsonArray out = execute(QStringLiteral("SiparisKaydet"), QJsonArray{session(BB), _carino, _teslim, _kargo, _aciklama, _verenid, _kargoyeni});
     return resultBool(out, 0);
+}
+
+TServerMethods1Client::SiparisSonucu TServerMethods1Client::SiparisKaydet(const QString &key, std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim, qint32 _kargo, const QString &_aciklama, qint32 _verenid, qint32 _kargoyeni)
+{
+    const QJsonArray out = execute(QStringLiteral("SiparisKaydet"), QJsonArray{session(BB), _carino, _teslim, _kargo, _aciklama, _verenid, _kargoyeni},
+                                   QJsonObject{{"key", key}});
+    SiparisSonucu r;
+    r.stored = resultBool(out, 0);
+    const QJsonObject order = m_extra.value(QLatin1String("order")).toObject();
+    if (r.stored && !wire::readInt32(order.value(QLatin1String("IDNO")), &r.idno))
+        r.idno = 0;
+    r.already = r.stored && order.value(QLatin1String("already")).toBool();
+    return r;
 }
 
 TableData *TServerMethods1Client::TeslimVer()

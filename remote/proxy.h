@@ -27,6 +27,9 @@ public:
     int preparedCommands() const { return int(m_commands.size()); }
 
     TSonucBilgisi *BuyukGetir(const QString &idsi);
+    // The login check: 1 when name and password are the workstation's
+    // account's, with the session token in `oturum` when the account is active.
+    qint32 OturumAc(const QString &idsi, const QString &kullanici, const QString &sifre, QString &oturum);
     TableData *KampanyaliVer2(qint32 cario, qint32 satici);
     TableData *StokAraGetir(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi);
     TableData *YenilerVer2(qint32 carino);
@@ -41,6 +44,14 @@ public:
     TableData *KargoVer();
     TableData *KargolarVer(qint32 gn);
     bool SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim, qint32 _kargo, const QString &_aciklama, qint32 _verenid, qint32 _kargoyeni);
+    // The same with the order key: a resend of one submission is answered
+    // with the order the first send stored (`already`), never a second one.
+    struct SiparisSonucu {
+        bool stored = false; // the order is on the server (now or already)
+        bool already = false;
+        qint32 idno = 0;     // its number when stored
+    };
+    SiparisSonucu SiparisKaydet(const QString &key, std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim, qint32 _kargo, const QString &_aciklama, qint32 _verenid, qint32 _kargoyeni);
     TableData *TeslimVer();
     TableData *OncekiSiparisler(qint32 carino);
     TableData *SiparisAyrintisi2(qint32 carino, qint32 idnosu);
@@ -79,8 +90,9 @@ public:
 private:
     struct Command; // prepared command and the result it holds
     Command &command(const QString &method);
-    QJsonArray execute(const QString &method, const QJsonArray &params);
+    QJsonArray execute(const QString &method, const QJsonArray &params, const QJsonObject &extra = QJsonObject());
     std::vector<TableData> m_tables; // tables of the last reply, read apart
+    QJsonObject m_extra;             // members of the last reply beside its result
     static QJsonValue session(std::unique_ptr<TSonucBilgisi> &s);
     static qint64 outInt64(const QJsonArray &out, int i);
     static qint32 resultInt32(const QJsonArray &out, int i);

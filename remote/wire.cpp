@@ -23,7 +23,7 @@ FrameReader::Status FrameReader::nextRaw(QByteArray *payload, QString *error)
     if (m_buf.size() < 4)
         return NeedMore;
     const quint32 len = qFromBigEndian<quint32>(m_buf.constData());
-    if (len < 2 || len > kMaxFrame) {
+    if (len < 2 || len > m_max) {
         *error = QStringLiteral("Geçersiz çerçeve uzunluğu: %1").arg(len);
         return Broken;
     }
@@ -54,14 +54,17 @@ FrameReader::Status FrameReader::next(QJsonObject *out, QString *error)
     return Ready;
 }
 
-QJsonObject helloRequest()
+QJsonObject helloRequest(const QString &sessionToken)
 {
-    return QJsonObject{{"hello", "DataSnap"}, {"protocol", kProtocol}, {"context", "datasnap/"}};
+    QJsonObject o{{"hello", "DataSnap"}, {"protocol", kProtocol}, {"context", "datasnap/"}};
+    if (!sessionToken.isEmpty())
+        o.insert(QLatin1String("session"), sessionToken);
+    return o;
 }
 
-QJsonObject helloReply()
+QJsonObject helloReply(bool session)
 {
-    return QJsonObject{{"hello", "TServerMethods1"}, {"protocol", kProtocol}};
+    return QJsonObject{{"hello", "TServerMethods1"}, {"protocol", kProtocol}, {"session", session}};
 }
 
 bool isHelloRequest(const QJsonObject &o)
@@ -347,7 +350,17 @@ QByteArray encodeReplyFrame(const QJsonObject &reply, const std::vector<QByteArr
             body.append(one.mid(1, one.size() - 2));
         }
     }
-    body.append("]}");
+    body.append(']');
+    for (auto it = reply.begin(); it != reply.end(); ++it) {
+        if (it.key() == QLatin1String("id") || it.key() == QLatin1String("result"))
+            continue;
+        body.append(',');
+        appendJsonString(body, it.key());
+        body.append(':');
+        const QByteArray one = QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Compact);
+        body.append(one.mid(1, one.size() - 2));
+    }
+    body.append('}');
     QByteArray out(4, 0);
     qToBigEndian<quint32>(quint32(body.size()), out.data());
     return out + body;

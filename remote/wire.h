@@ -13,7 +13,12 @@
 
 namespace wire {
 
+// Replies: a 50 000-row item list is about 30 MiB.
 constexpr quint32 kMaxFrame = 64u * 1024u * 1024u;
+// Requests: the largest real one (a mail request, 17 texts) stays far below.
+constexpr quint32 kMaxRequestFrame = 1024u * 1024u;
+// Any text of a request (parameter or object field), in characters.
+constexpr int kMaxRequestText = 16384;
 constexpr int kProtocol = 1;
 
 // Length-prefixed compact JSON.
@@ -24,6 +29,7 @@ class FrameReader
 {
 public:
     enum Status { NeedMore, Ready, Broken };
+    explicit FrameReader(quint32 maxFrame = kMaxFrame) : m_max(maxFrame) {}
     void feed(const QByteArray &bytes) { m_buf.append(bytes); }
     // Ready: *out holds the next frame. Broken: *error says why; the
     // connection must be dropped.
@@ -34,10 +40,12 @@ public:
 
 private:
     QByteArray m_buf;
+    quint32 m_max;
 };
 
-QJsonObject helloRequest();
-QJsonObject helloReply();
+// The hello carries the session token when the client has one.
+QJsonObject helloRequest(const QString &sessionToken = QString());
+QJsonObject helloReply(bool session = false);
 bool isHelloRequest(const QJsonObject &o);
 bool isHelloReply(const QJsonObject &o);
 

@@ -58,7 +58,7 @@ const char *const kSchema[] = {
     " kargoturu INTEGER NOT NULL REFERENCES kargoturu(sirano),"
     " kargofirma INTEGER NOT NULL REFERENCES kargofirma(sirano),"
     " aciklama TEXT NOT NULL, veren INTEGER NOT NULL REFERENCES kullanici(sirano),"
-    " durum INTEGER NOT NULL DEFAULT 0, satirsayisi INTEGER NOT NULL)",
+    " durum INTEGER NOT NULL DEFAULT 0, satirsayisi INTEGER NOT NULL, anahtar TEXT)",
     "CREATE INDEX IF NOT EXISTS siparis_cari ON siparis(carino)",
     "CREATE TABLE IF NOT EXISTS siparissatir ("
     " sirano INTEGER PRIMARY KEY AUTOINCREMENT, siparis INTEGER NOT NULL REFERENCES siparis(idno),"
@@ -67,6 +67,21 @@ const char *const kSchema[] = {
     " ind1 REAL NOT NULL, ind2 REAL NOT NULL, ind3 REAL NOT NULL, ind4 REAL NOT NULL,"
     " k INTEGER NOT NULL, veren INTEGER NOT NULL, sepettarihi REAL NOT NULL, teslimmiktar REAL NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS siparissatir_siparis ON siparissatir(siparis)",
+    // Sessions: anahtar is a hash of the token the client holds; times in Unix seconds.
+    "CREATE TABLE IF NOT EXISTS oturum ("
+    " anahtar TEXT PRIMARY KEY, kullanici INTEGER NOT NULL REFERENCES kullanici(sirano),"
+    " acilis INTEGER NOT NULL, sonkullanim INTEGER NOT NULL)",
+};
+
+// Columns added after the first release, for databases made before them.
+const char *const kAddedColumns[][3] = {
+    {"siparis", "anahtar", "ALTER TABLE siparis ADD COLUMN anahtar TEXT"},
+};
+
+// After the added columns exist.
+const char *const kLateIndexes[] = {
+    // One order per key and customer: a resend finds the first one.
+    "CREATE UNIQUE INDEX IF NOT EXISTS siparis_anahtar ON siparis(carino, anahtar) WHERE anahtar IS NOT NULL",
 };
 
 bool exec(QSqlDatabase &d, const QString &sql, QString *error)
@@ -91,9 +106,10 @@ QSqlDatabase open(const QString &path, const QString &connectionName, QString *e
             *error = d.lastError().text();
         return d;
     }
-    // NORMAL is enough in WAL mode: a committed transaction survives the
-    // process being killed; only a power cut may lose the last commits.
-    for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+    // FULL: every commit is on the disk before the call answers, so an
+    // acknowledged order, basket or balance change survives a power cut too,
+    // not only the process being killed.
+    for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                           "PRAGMA foreign_keys=ON", "PRAGMA busy_timeout=10000"}) {
         if (!exec(d, QString::fromLatin1(p), error)) {
             d.close();
@@ -116,6 +132,18 @@ void close(const QString &connectionName)
 bool createSchema(QSqlDatabase &d, QString *error)
 {
     for (const char *s : kSchema)
+        if (!exec(d, QString::fromLatin1(s), error))
+            return false;
+    for (const auto &c : kAddedColumns) {
+        QSqlQuery q(d);
+        bool present = false;
+        if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(c[0]))))
+            while (q.next())
+                present = present || q.value(1).toString() == QLatin1String(c[1]);
+        if (!present && !exec(d, QString::fromLatin1(c[2]), error))
+            return false;
+    }
+    for (const char *s : kLateIndexes)
         if (!exec(d, QString::fromLatin1(s), error))
             return false;
     return true;

@@ -22,8 +22,35 @@ QString typeName(ParamType t)
     }
 }
 
+// Every text of the request, object fields included, within the limit.
+void checkTexts(const QString &method, const QJsonValue &v, int depth = 0)
+{
+    if (v.isString()) {
+        if (v.toString().size() > wire::kMaxRequestText)
+            throw LimitExceeded(QStringLiteral("%1: metin %2 karakterden uzun").arg(method).arg(wire::kMaxRequestText));
+    } else if (v.isArray() && depth < 8) {
+        for (const QJsonValue &item : v.toArray())
+            checkTexts(method, item, depth + 1);
+    } else if (v.isObject() && depth < 8) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key().size() > wire::kMaxRequestText)
+                throw LimitExceeded(QStringLiteral("%1: alan adı çok uzun").arg(method));
+            checkTexts(method, it.value(), depth + 1);
+        }
+    }
+}
+
+QJsonObject errorReply(const QJsonValue &id, const QString &text)
+{
+    return QJsonObject{{"id", id}, {"error", text}};
+}
+
+} // namespace
+
 CallArgs readArgs(const MethodSignature &sig, const QJsonArray &params)
 {
+    checkTexts(sig.name, params);
     if (params.size() != qsizetype(sig.inputs.size()))
         throw CallError(QStringLiteral("%1: parametre sayısı yanlış (beklenen %2, gelen %3)")
                             .arg(sig.name).arg(sig.inputs.size()).arg(params.size()));
@@ -57,13 +84,6 @@ CallArgs readArgs(const MethodSignature &sig, const QJsonArray &params)
     return CallArgs(std::move(values));
 }
 
-QJsonObject errorReply(const QJsonValue &id, const QString &text)
-{
-    return QJsonObject{{"id", id}, {"error", text}};
-}
-
-} // namespace
-
 QJsonObject answerCall(CallContext &ctx, const QJsonValue &id, const QString &call, const QJsonValue &params)
 {
     const MethodSignature *sig = call.startsWith(kPrefix) ? findMethod(call) : nullptr;
@@ -72,12 +92,21 @@ QJsonObject answerCall(CallContext &ctx, const QJsonValue &id, const QString &ca
     if (!params.isArray() && !params.isUndefined())
         return errorReply(id, QStringLiteral("%1: parametreler dizi olarak gönderilmeli").arg(sig->name));
     const auto handler = handlerTable().constFind(sig->name);
+    ctx.access.setMethod(sig->name);
     try {
         const CallArgs args = readArgs(*sig, params.toArray());
+        // Refused by default: only the method's guard lets a call through.
+        ctx.access.admit(*sig, args);
         if (handler == handlerTable().constEnd())
             return errorReply(id, QStringLiteral("Bu sunucuda henüz desteklenmiyor: %1").arg(sig->name));
+        ctx.replyExtra = QJsonObject();
         const QJsonArray result = (*handler)(ctx, args);
-        return QJsonObject{{"id", id}, {"result", result}};
+        QJsonObject reply = ctx.replyExtra;
+        reply.insert(QLatin1String("id"), id);
+        reply.insert(QLatin1String("result"), result);
+        return reply;
+    } catch (const LimitExceeded &) {
+        throw;
     } catch (const CallError &e) {
         return errorReply(id, e.text());
     } catch (const std::exception &e) {

@@ -10,6 +10,7 @@ const QHash<QString, Handler> &handlerTable()
     using namespace handlers;
     static const QHash<QString, Handler> table = {
         {QStringLiteral("BuyukGetir"), &BuyukGetir},
+        {QStringLiteral("OturumAc"), &OturumAc},
         {QStringLiteral("MobilCariBilgisiGetir"), &MobilCariBilgisiGetir},
         {QStringLiteral("CariVadeGunGecmismiBul"), &CariVadeGunGecmismiBul},
         {QStringLiteral("StokAraGetir"), &StokAraGetir},

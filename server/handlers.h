@@ -3,24 +3,38 @@
 // parameter count and JSON types against the method's signature, so handlers
 // read their arguments by position without further checks.
 
+#include "access.h"
+
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
 #include <vector>
 
+class LoginThrottle;
 class Pictures;
 class TableData;
 class TSonucBilgisi;
+struct ServerLimits;
 
 struct CallContext {
+    CallContext(QSqlDatabase &d, Pictures &p, const ServerLimits &l, LoginThrottle &t, const QString &peer)
+        : db(d), pictures(p), limits(l), throttle(t), access(d, peer) {}
     QSqlDatabase &db;
     Pictures &pictures;
+    const ServerLimits &limits;
+    LoginThrottle &throttle;
+    Access access; // the connection's session: who may reach what
     // Tables of the reply, written as JSON text apart from the rest (fast for
     // 100 000 rows); the result array holds {"$table": i} in their place.
     std::vector<QByteArray> tables;
     QJsonValue table(const TableData &t, bool dataPacket);
+    // The request's "key" member (the order key), and members a handler adds
+    // to the reply beside "result" (docs/wire-protocol.md).
+    QString requestKey;
+    QJsonObject replyExtra;
 };
 
 class CallArgs
@@ -53,6 +67,7 @@ const QHash<QString, Handler> &handlerTable();
 namespace handlers {
 // Session and customer card
 QJsonArray BuyukGetir(CallContext &, const CallArgs &);
+QJsonArray OturumAc(CallContext &, const CallArgs &);
 QJsonArray MobilCariBilgisiGetir(CallContext &, const CallArgs &);
 QJsonArray CariVadeGunGecmismiBul(CallContext &, const CallArgs &);
 // Catalogue

@@ -1,5 +1,4 @@
 // The server-side basket: one list of lines per customer.
-#include "caller.h"
 #include "database.h"
 #include "handlers.h"
 #include "pricing.h"
@@ -99,7 +98,7 @@ QJsonArray SepetVer2(CallContext &ctx, const CallArgs &a)
         " s.anagrup, s.ozelkod, s.pkod, s.durum"
         " FROM sepet b JOIN stok s ON s.stokno = b.stokno JOIN cari c ON c.carino = b.carino"
         " LEFT JOIN kullanici k ON k.sirano = b.veren"
-        " WHERE b.carino = ? ORDER BY b.sirano"), {a.integer(0)});
+        " WHERE b.carino = ? ORDER BY b.sirano"), {ctx.access.customer(a.integer(0))});
     while (q.next()) {
         const int r = t.appendRow();
         const double qty = q.value(7).toDouble();
@@ -167,10 +166,10 @@ QJsonArray SepetVer2(CallContext &ctx, const CallArgs &a)
 
 QJsonArray SepetEkle2(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
-    const int carino = a.integer(1);
+    const Caller c = ctx.access.caller(a.session(0));
+    const int carino = ctx.access.customer(a.integer(1));
     const double qty = a.number(5);
-    if (!callerMayUse(c, carino) || !validQuantity(qty))
+    if (!validQuantity(qty))
         return QJsonArray{0};
     db::Transaction t(ctx.db);
     Offer o;
@@ -194,11 +193,11 @@ QJsonArray SepetEkle2(CallContext &ctx, const CallArgs &a)
 
 QJsonArray SepetGuncelle2(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
-    const int carino = a.integer(1);
+    const Caller c = ctx.access.caller(a.session(0));
+    const int carino = ctx.access.customer(a.integer(1));
     const int stokno = a.integer(2);
     const double qty = a.number(5);
-    if (!callerMayUse(c, carino) || !validQuantity(qty))
+    if (!validQuantity(qty))
         return QJsonArray{0};
     db::Transaction t(ctx.db);
     // The line is found by its number; the client sends stock number 0.
@@ -223,6 +222,7 @@ QJsonArray SepetGuncelle2(CallContext &ctx, const CallArgs &a)
 
 QJsonArray SepetSecimGuncelle(CallContext &ctx, const CallArgs &a)
 {
+    ctx.access.basketLine(a.integer(0));
     db::Transaction t(ctx.db);
     db::run(ctx.db, QStringLiteral("UPDATE sepet SET sec = ? WHERE sirano = ?"), {a.integer(1) != 0 ? 1 : 0, a.integer(0)});
     t.commit();
@@ -231,9 +231,9 @@ QJsonArray SepetSecimGuncelle(CallContext &ctx, const CallArgs &a)
 
 QJsonArray SepetSatirSil(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
+    const int carino = ctx.access.basketLine(a.integer(1));
     db::Transaction t(ctx.db);
-    QSqlQuery q = db::run(ctx.db, QStringLiteral("DELETE FROM sepet WHERE sirano = ? AND carino = ?"), {a.integer(1), c.carino});
+    QSqlQuery q = db::run(ctx.db, QStringLiteral("DELETE FROM sepet WHERE sirano = ? AND carino = ?"), {a.integer(1), carino});
     const int removed = q.numRowsAffected();
     t.commit();
     return QJsonArray{removed};
@@ -241,7 +241,7 @@ QJsonArray SepetSatirSil(CallContext &ctx, const CallArgs &a)
 
 QJsonArray SepetHepsiniSil(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
+    const Caller c = ctx.access.caller(a.session(0));
     db::Transaction t(ctx.db);
     QSqlQuery q = db::run(ctx.db, QStringLiteral("DELETE FROM sepet WHERE carino = ?"), {c.carino});
     const int removed = q.numRowsAffected();

@@ -1,5 +1,4 @@
 // Stock search, new and campaign lists, item pictures.
-#include "caller.h"
 #include "database.h"
 #include "handlers.h"
 #include "pictures.h"
@@ -131,7 +130,7 @@ QJsonArray itemPacket(CallContext &ctx, const QString &sql, std::initializer_lis
 
 QJsonArray StokAraGetir(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(1));
+    const Caller c = ctx.access.caller(a.session(1));
     const PriceView v = priceView(ctx.db, c.carino, c.type);
     const QString expr = searchExpression(a.text(0));
     if (expr.isEmpty())
@@ -144,15 +143,16 @@ QJsonArray StokAraGetir(CallContext &ctx, const CallArgs &a)
 
 QJsonArray YenilerVer2(CallContext &ctx, const CallArgs &a)
 {
-    // Only the customer number is known here, so no stock figures.
-    const PriceView v = priceView(ctx.db, a.integer(0), 0);
+    // Stock figures only come with the search and the campaign list.
+    const PriceView v = priceView(ctx.db, ctx.access.customer(a.integer(0)), 0);
     return itemPacket(ctx, QStringLiteral("SELECT s.* FROM stok s WHERE s.y > 0 ORDER BY s.adi, s.stokno LIMIT ?"),
                       {kSearchCap}, v);
 }
 
 QJsonArray KampanyaliVer2(CallContext &ctx, const CallArgs &a)
 {
-    const PriceView v = priceView(ctx.db, a.integer(0), a.integer(1));
+    // `satici` is the client's word; the session says who is asking.
+    const PriceView v = priceView(ctx.db, ctx.access.customer(a.integer(0)), ctx.access.caller().type);
     if (!v.campaigns)
         return QJsonArray{ctx.table(itemTable(), true)};
     return itemPacket(ctx, QStringLiteral(

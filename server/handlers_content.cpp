@@ -1,5 +1,4 @@
 // Small figures and texts of the main window: basket count, ticker, opening screens.
-#include "caller.h"
 #include "database.h"
 #include "handlers.h"
 
@@ -9,7 +8,7 @@ namespace handlers {
 
 QJsonArray SepetSayisi(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
+    const Caller c = ctx.access.caller(a.session(0));
     return QJsonArray{db::scalar(ctx.db, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = ?"), {c.carino}).toInt()};
 }
 

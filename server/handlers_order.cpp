@@ -1,9 +1,9 @@
 // Delivery and cargo choices, and turning the selected basket lines into an order.
-#include "caller.h"
 #include "database.h"
 #include "handlers.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <baglantiu.h>
 #include <tabledata.h>
 #include <wire.h>
@@ -55,16 +55,26 @@ QJsonArray KargolarVer(CallContext &ctx, const CallArgs &a)
 
 QJsonArray SiparisKaydet(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
-    const int carino = a.integer(1);
+    const Caller c = ctx.access.caller(a.session(0));
+    const int carino = ctx.access.customer(a.integer(1));
     const int teslim = a.integer(2);
     const int kargo = a.integer(3);
     const int firma = a.integer(6);
-    if (!callerMayUse(c, carino))
-        return QJsonArray{false};
+    const QString key = ctx.requestKey;
     // One transaction: the order header, its lines and the basket removal are
-    // stored together or not at all.
+    // stored together or not at all. It also orders two sends of one key.
     db::Transaction t(ctx.db);
+    const auto stored = [&](qint64 idno, bool already) {
+        ctx.replyExtra.insert(QLatin1String("order"), QJsonObject{{"IDNO", double(idno)}, {"already", already}});
+        return QJsonArray{true};
+    };
+    if (!key.isEmpty()) {
+        // A resend after a lost reply: the first send went through.
+        const QVariant earlier = db::scalar(ctx.db, QStringLiteral("SELECT idno FROM siparis WHERE carino = ? AND anahtar = ?"),
+                                            {carino, key});
+        if (earlier.isValid())
+            return stored(earlier.toLongLong(), true);
+    }
     const bool choicesValid =
         db::scalar(ctx.db, QStringLiteral("SELECT 1 FROM teslim WHERE sirano = ?"), {teslim}).isValid()
         && db::scalar(ctx.db, QStringLiteral("SELECT 1 FROM kargofirma WHERE sirano = ? AND tur = ?"), {firma, kargo}).isValid();
@@ -74,9 +84,10 @@ QJsonArray SiparisKaydet(CallContext &ctx, const CallArgs &a)
     if (lines == 0)
         return QJsonArray{false};
     QSqlQuery head = db::run(ctx.db, QStringLiteral(
-        "INSERT INTO siparis (carino, tarih, teslim, kargoturu, kargofirma, aciklama, veren, satirsayisi)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {carino, wire::toDayNumber(QDateTime::currentDateTime()), teslim, kargo, firma, a.text(4), c.user, lines});
+        "INSERT INTO siparis (carino, tarih, teslim, kargoturu, kargofirma, aciklama, veren, satirsayisi, anahtar)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {carino, wire::toDayNumber(QDateTime::currentDateTime()), teslim, kargo, firma, a.text(4), c.user, lines,
+         key.isEmpty() ? QVariant() : QVariant(key)});
     const qint64 idno = head.lastInsertId().toLongLong();
     db::run(ctx.db, QStringLiteral(
         "INSERT INTO siparissatir (siparis, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3, ind4, k, veren, sepettarihi)"
@@ -84,7 +95,7 @@ QJsonArray SiparisKaydet(CallContext &ctx, const CallArgs &a)
         " FROM sepet WHERE carino = ? AND sec = 1 ORDER BY sirano"), {idno, carino});
     db::run(ctx.db, QStringLiteral("DELETE FROM sepet WHERE carino = ? AND sec = 1"), {carino});
     t.commit();
-    return QJsonArray{true};
+    return stored(idno, false);
 }
 
 } // namespace handlers

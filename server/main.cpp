@@ -47,9 +47,14 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         const bool fresh = !db::createSchema(d, &error) || !db::isSeeded(d);
-        if (!seedDatabase(d, opt.items, &error))
+        if (!seedDatabase(d, opt.items, opt.extraDealers, &error))
             return fail(QStringLiteral("Veritabanı hazırlanamadı: %1").arg(error));
-        if (fresh && (opt.generateOnly || opt.verbose))
+        int upgraded = 0;
+        if (!upgradePasswords(d, &upgraded, &error))
+            return fail(QStringLiteral("Şifreler saklanamadı: %1").arg(error));
+        if (upgraded > 0)
+            std::fprintf(stderr, "zerda-server: %d düz metin şifre özetlenerek saklandı\n", upgraded);
+        if (fresh && (opt.generateOnly || opt.limits.verbose))
             std::fprintf(stderr, "zerda-server: %d stok ile veritabanı %.1f s içinde hazırlandı: %s\n", opt.items,
                          timer.elapsed() / 1000.0, qPrintable(opt.dbPath));
         try {
@@ -72,13 +77,20 @@ int main(int argc, char *argv[])
                 std::printf("zerda-server: %s -> %s kaydedildi\n", qPrintable(opt.registerId), qPrintable(opt.registerUser));
             }
         }
+        if (!opt.passwordUser.isEmpty()) {
+            if (!setPassword(d, opt.passwordUser, opt.password, &error))
+                return fail(error);
+            std::printf("zerda-server: %s için yeni şifre saklandı\n", qPrintable(opt.passwordUser));
+        }
     }
     db::close(setupName);
-    if (opt.generateOnly || !opt.registerId.isEmpty())
+    if (opt.generateOnly || !opt.registerId.isEmpty() || !opt.passwordUser.isEmpty())
         return 0;
+    if (!loadTls(&opt, &error))
+        return fail(error);
 
     Pictures pictures;
-    ProtocolServer server(opt.dbPath, pictures, opt.verbose);
+    ProtocolServer server(opt.dbPath, pictures, opt.limits);
     HttpServer web(opt.dbPath, pictures);
     const QHostAddress address(opt.address);
     if (address.isNull())
@@ -87,8 +99,8 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("Port %1 dinlenemiyor: %2").arg(opt.port).arg(server.errorString()));
     if (!web.listen(address, opt.httpPort))
         return fail(QStringLiteral("HTTP portu %1 dinlenemiyor: %2").arg(opt.httpPort).arg(web.errorString()));
-    std::printf("zerda-server listening on %s port %u http %u\n", qPrintable(address.toString()),
-                unsigned(server.serverPort()), unsigned(web.serverPort()));
+    std::printf("zerda-server listening on %s port %u http %u%s\n", qPrintable(address.toString()),
+                unsigned(server.serverPort()), unsigned(web.serverPort()), opt.limits.tls ? " tls" : "");
     std::fflush(stdout);
     return app.exec();
 }

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QSslKey>
 #include <QStandardPaths>
 
 namespace {
@@ -28,13 +30,21 @@ bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *err
     const QCommandLineOption httpPort(QStringLiteral("http-port"), QStringLiteral("Web site port (default 8080; 0 = any free port)."), QStringLiteral("PORT"));
     const QCommandLineOption dbPath(QStringLiteral("db"), QStringLiteral("Database file (default ~/.local/share/zerdaoto/zerda-demo.sqlite)."), QStringLiteral("PATH"));
     const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Catalogue size when a new database is seeded (default 20000)."), QStringLiteral("N"));
+    const QCommandLineOption dealers(QStringLiteral("extra-dealers"), QStringLiteral("Seed N more dealer accounts BAYI0001... (password 1234) into a new database."), QStringLiteral("N"));
     const QCommandLineOption version(QStringLiteral("expected-version"), QStringLiteral("Client version the server expects (stored; default 8)."), QStringLiteral("N"));
     const QCommandLineOption reg(QStringLiteral("register"), QStringLiteral("Register workstation ID for the account named by the next argument, then exit."), QStringLiteral("WORKSTATION_ID"));
     const QCommandLineOption ifNew(QStringLiteral("if-unregistered"), QStringLiteral("With --register: leave a workstation that already has an account as it is."));
+    const QCommandLineOption setPassword(QStringLiteral("set-password"), QStringLiteral("Set the password of account USER to the next argument, then exit."), QStringLiteral("USER"));
     const QCommandLineOption generate(QStringLiteral("generate-only"), QStringLiteral("Create and seed the database, then exit."));
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), QStringLiteral("Serve the protocol over TLS with this PEM certificate (chain)."), QStringLiteral("FILE"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("PEM private key of --tls-cert."), QStringLiteral("FILE"));
+    const QCommandLineOption maxConnections(QStringLiteral("max-connections"), QStringLiteral("Open protocol connections at most (default 256)."), QStringLiteral("N"));
+    const QCommandLineOption idle(QStringLiteral("idle-timeout"), QStringLiteral("Seconds a connection may wait between calls (default 120)."), QStringLiteral("S"));
+    const QCommandLineOption sessionIdle(QStringLiteral("session-idle"), QStringLiteral("Minutes an unused session stays valid (default 480)."), QStringLiteral("M"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every call with its duration to stderr."));
-    p.addOptions({address, port, httpPort, dbPath, items, version, reg, ifNew, generate, verbose});
-    p.addPositionalArgument(QStringLiteral("USERNAME"), QStringLiteral("With --register: the account's user name."), QStringLiteral("[USERNAME]"));
+    p.addOptions({address, port, httpPort, dbPath, items, dealers, version, reg, ifNew, setPassword, generate, tlsCert, tlsKey,
+                  maxConnections, idle, sessionIdle, verbose});
+    p.addPositionalArgument(QStringLiteral("ARGUMENT"), QStringLiteral("With --register: the account's user name; with --set-password: the password."), QStringLiteral("[ARGUMENT]"));
     if (!p.parse(arguments)) {
         *error = p.errorText();
         return false;
@@ -45,39 +55,85 @@ bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *err
     if (p.isSet(address))
         out->address = p.value(address);
     int n = 0;
-    if (p.isSet(port)) {
-        if (!readNumber(p.value(port), 0, 65535, &n)) { *error = QStringLiteral("Geçersiz --port"); return false; }
-        out->port = quint16(n);
-    }
-    if (p.isSet(httpPort)) {
-        if (!readNumber(p.value(httpPort), 0, 65535, &n)) { *error = QStringLiteral("Geçersiz --http-port"); return false; }
-        out->httpPort = quint16(n);
-    }
-    if (p.isSet(items)) {
-        if (!readNumber(p.value(items), 1, 10000000, &n)) { *error = QStringLiteral("Geçersiz --items"); return false; }
-        out->items = n;
-    }
-    if (p.isSet(version)) {
-        if (!readNumber(p.value(version), 0, 1000000, &n)) { *error = QStringLiteral("Geçersiz --expected-version"); return false; }
-        out->expectedVersion = n;
-    }
+    const auto number = [&](const QCommandLineOption &o, int min, int max, int *target) {
+        if (!p.isSet(o))
+            return true;
+        if (!readNumber(p.value(o), min, max, &n)) {
+            *error = QStringLiteral("Geçersiz --%1").arg(o.names().first());
+            return false;
+        }
+        *target = n;
+        return true;
+    };
+    int portValue = out->port, httpValue = out->httpPort, idleSeconds = out->limits.idleTimeoutMs / 1000,
+        sessionMinutes = out->limits.sessionIdleSeconds / 60;
+    if (!number(port, 0, 65535, &portValue) || !number(httpPort, 0, 65535, &httpValue)
+        || !number(items, 1, 10000000, &out->items) || !number(dealers, 0, 100000, &out->extraDealers)
+        || !number(version, 0, 1000000, &out->expectedVersion)
+        || !number(maxConnections, 1, 100000, &out->limits.maxConnections)
+        || !number(idle, 1, 24 * 3600, &idleSeconds) || !number(sessionIdle, 1, 365 * 24 * 60, &sessionMinutes))
+        return false;
+    out->port = quint16(portValue);
+    out->httpPort = quint16(httpValue);
+    out->limits.idleTimeoutMs = idleSeconds * 1000;
+    out->limits.sessionIdleSeconds = sessionMinutes * 60;
     out->dbPath = p.isSet(dbPath)
         ? p.value(dbPath)
         : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zerdaoto/zerda-demo.sqlite");
     out->generateOnly = p.isSet(generate);
-    out->verbose = p.isSet(verbose);
+    out->limits.verbose = p.isSet(verbose);
+    out->tlsCert = p.value(tlsCert);
+    out->tlsKey = p.value(tlsKey);
+    if (out->tlsCert.isEmpty() != out->tlsKey.isEmpty()) {
+        *error = QStringLiteral("--tls-cert ve --tls-key birlikte verilmeli");
+        return false;
+    }
     const QStringList rest = p.positionalArguments();
-    if (p.isSet(reg)) {
-        if (rest.size() != 1 || p.value(reg).isEmpty()) {
-            *error = QStringLiteral("--register WORKSTATION_ID USERNAME bekleniyor");
+    if (p.isSet(reg) && p.isSet(setPassword)) {
+        *error = QStringLiteral("--register ve --set-password birlikte kullanılamaz");
+        return false;
+    }
+    if (p.isSet(reg) || p.isSet(setPassword)) {
+        const QCommandLineOption &o = p.isSet(reg) ? reg : setPassword;
+        if (rest.size() != 1 || p.value(o).isEmpty() || rest.first().isEmpty()) {
+            *error = p.isSet(reg) ? QStringLiteral("--register WORKSTATION_ID USERNAME bekleniyor")
+                                  : QStringLiteral("--set-password USERNAME PASSWORD bekleniyor");
             return false;
         }
-        out->registerId = p.value(reg);
-        out->registerUser = rest.first();
+        (p.isSet(reg) ? out->registerId : out->passwordUser) = p.value(o);
+        (p.isSet(reg) ? out->registerUser : out->password) = rest.first();
         out->registerIfNew = p.isSet(ifNew);
     } else if (!rest.isEmpty()) {
         *error = QStringLiteral("Beklenmeyen argüman: %1").arg(rest.first());
         return false;
     }
+    return true;
+}
+
+bool loadTls(ServerOptions *out, QString *error)
+{
+    if (out->tlsCert.isEmpty())
+        return true;
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(out->tlsCert, QSsl::Pem);
+    QFile keyFile(out->tlsKey);
+    if (chain.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("TLS sertifikası ya da anahtarı okunamadı: %1, %2").arg(out->tlsCert, out->tlsKey);
+        return false;
+    }
+    const QByteArray pem = keyFile.readAll();
+    QSslKey key(pem, QSsl::Rsa, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(pem, QSsl::Ec, QSsl::Pem);
+    if (key.isNull()) {
+        *error = QStringLiteral("TLS anahtarı okunamadı: %1").arg(out->tlsKey);
+        return false;
+    }
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    c.setLocalCertificateChain(chain);
+    c.setPrivateKey(key);
+    c.setPeerVerifyMode(QSslSocket::VerifyNone); // clients prove themselves by login, not by certificate
+    c.setProtocol(QSsl::TlsV1_2OrLater);
+    out->limits.tls = true;
+    out->limits.tlsConfig = c;
     return true;
 }

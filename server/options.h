@@ -1,8 +1,22 @@
 #pragma once
-// Command line of zerda-server.
+// Command line of zerda-server and the limits it serves with.
 
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
+
+// What every connection thread needs to know, fixed at start.
+struct ServerLimits {
+    int maxConnections = 256;           // open protocol connections; more are closed at once
+    int handshakeTimeoutMs = 10 * 1000; // from accepting to the hello (and TLS)
+    int idleTimeoutMs = 120 * 1000;     // between calls, after the hello
+    int sessionIdleSeconds = 8 * 3600;  // a session unused this long has expired
+    int loginFailuresBeforeLock = 5;    // per workstation and per account
+    int loginLockSeconds = 5 * 60;
+    bool tls = false;
+    QSslConfiguration tlsConfig;        // certificate and key when tls
+    bool verbose = false;
+};
 
 struct ServerOptions {
     QString address = QStringLiteral("127.0.0.1");
@@ -10,14 +24,23 @@ struct ServerOptions {
     quint16 httpPort = 8080;
     QString dbPath;          // default: XDG data folder, zerdaoto/zerda-demo.sqlite
     int items = 20000;       // catalogue size of a new database
+    int extraDealers = 0;    // load tests: more dealer accounts in a new database
     int expectedVersion = -1; // -1: keep the stored setting
     QString registerId;      // --register ID USER
     QString registerUser;
     bool registerIfNew = false; // --if-unregistered: keep an account already registered
+    QString passwordUser;    // --set-password USER PASSWORD
+    QString password;
+    QString tlsCert;         // --tls-cert FILE --tls-key FILE
+    QString tlsKey;
     bool generateOnly = false;
-    bool verbose = false;
+    ServerLimits limits;
 };
 
 // Parses the arguments (argv[0] included); false with *error set on bad input.
 // Exits the process itself for --help and --version.
 bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *error);
+
+// Loads the certificate and key named by --tls-cert and --tls-key into
+// out->limits; false with *error set when they cannot be read.
+bool loadTls(ServerOptions *out, QString *error);

@@ -1,6 +1,12 @@
 #pragma once
-// Listens for clients; every connection gets a thread of its own.
+// Listens for clients; every connection gets a thread of its own, up to the
+// connection limit. Connections over it are closed at once.
 
+#include "options.h"
+#include "sessions.h"
+
+#include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTcpServer>
 
@@ -10,7 +16,7 @@ class ProtocolServer : public QTcpServer
 {
     Q_OBJECT
 public:
-    ProtocolServer(const QString &dbPath, Pictures &pictures, bool verbose, QObject *parent = nullptr);
+    ProtocolServer(const QString &dbPath, Pictures &pictures, const ServerLimits &limits, QObject *parent = nullptr);
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
@@ -18,5 +24,9 @@ protected:
 private:
     QString m_dbPath;
     Pictures &m_pictures;
-    bool m_verbose;
+    const ServerLimits m_limits;
+    LoginThrottle m_throttle;
+    QAtomicInt m_open;        // connections being served
+    int m_refusedSinceLog = 0;
+    QElapsedTimer m_lastRefusalLog;
 };

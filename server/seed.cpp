@@ -1,6 +1,7 @@
 #include "seed.h"
 
 #include "database.h"
+#include "passwords.h"
 #include "pricing.h"
 #include "textfold.h"
 
@@ -178,7 +179,7 @@ void seedPeople(QSqlDatabase &d)
     };
     for (const User &u : users)
         exec(d, "INSERT INTO kullanici VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-             {u.sirano, u.adi, u.sifre, u.carino, u.tip, u.aktif, u.mail, u.satici});
+             {u.sirano, u.adi, passwords::hash(QString::fromLatin1(u.sifre)), u.carino, u.tip, u.aktif, u.mail, u.satici});
 
     const char *const stations[][2] = {
         {"ZERDA-DEMO-0001", "DEMO"}, {"ZERDA-TIP3-0001", "AKDENIZ"}, {"ZERDA-TIP4-0001", "KUZEY"},
@@ -187,6 +188,25 @@ void seedPeople(QSqlDatabase &d)
     for (const auto &s : stations)
         exec(d, "INSERT INTO bilgisayar SELECT ?, sirano, ? FROM kullanici WHERE adi = ?",
              {s[0], QDateTime::currentDateTime().toString(Qt::ISODate), s[1]});
+}
+
+// Load tests: dealers 2001... with accounts BAYI0001... (password 1234) and
+// workstations ZERDA-BAYI-0001..., shared out between the two representatives.
+void seedExtraDealers(QSqlDatabase &d, int count)
+{
+    if (count <= 0)
+        return;
+    const QString hash = passwords::hash(QStringLiteral("1234")); // one hash serves them all
+    const QString registered = QDateTime::currentDateTime().toString(Qt::ISODate);
+    for (int i = 1; i <= count; ++i) {
+        const int carino = 2000 + i;
+        const QString no = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        exec(d, "INSERT INTO cari (carino, carikod, cariadi, tip, saticino, sehir, ind1, ind2) VALUES (?, ?, ?, 0, ?, ?, 10, 5)",
+             {carino, QStringLiteral("120.99.") + no, QStringLiteral("Yük Deneme Bayi ") + no, 1 + i % 2, QStringLiteral("Ankara")});
+        exec(d, "INSERT INTO kullanici VALUES (?, ?, ?, ?, 0, 1, ?, NULL)",
+             {1000 + i, QStringLiteral("BAYI") + no, hash, carino, QStringLiteral("bayi%1@example.com").arg(no)});
+        exec(d, "INSERT INTO bilgisayar VALUES (?, ?, ?)", {QStringLiteral("ZERDA-BAYI-") + no, 1000 + i, registered});
+    }
 }
 
 void seedShipping(QSqlDatabase &d)
@@ -292,7 +312,7 @@ QString itemSearchText(const QStringList &fields)
     return words.join(QLatin1Char(' '));
 }
 
-bool seedDatabase(QSqlDatabase &d, int items, QString *error)
+bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
 {
     if (!db::createSchema(d, error))
         return false;
@@ -301,6 +321,7 @@ bool seedDatabase(QSqlDatabase &d, int items, QString *error)
     try {
         db::Transaction t(d);
         seedPeople(d);
+        seedExtraDealers(d, extraDealers);
         seedShipping(d);
         seedCatalogue(d, items);
         seedBasket(d, items);
@@ -330,6 +351,51 @@ bool registerWorkstation(QSqlDatabase &d, const QString &id, const QString &user
         db::run(d, QStringLiteral("INSERT INTO bilgisayar VALUES (?, ?, ?) "
                                   "ON CONFLICT(bilgisayarid) DO UPDATE SET kullanici = excluded.kullanici"),
                 {id, user, QDateTime::currentDateTime().toString(Qt::ISODate)});
+        t.commit();
+    } catch (const CallError &e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
+    return true;
+}
+
+bool setPassword(QSqlDatabase &d, const QString &userName, const QString &password, QString *error)
+{
+    try {
+        const QString hash = passwords::hash(password);
+        db::Transaction t(d);
+        QSqlQuery q = db::run(d, QStringLiteral("UPDATE kullanici SET sifre = ? WHERE adi = ?"), {hash, userName});
+        if (q.numRowsAffected() != 1) {
+            if (error)
+                *error = QStringLiteral("Kullanıcı bulunamadı: %1").arg(userName);
+            return false;
+        }
+        t.commit();
+    } catch (const CallError &e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
+    return true;
+}
+
+bool upgradePasswords(QSqlDatabase &d, int *upgraded, QString *error)
+{
+    try {
+        QList<QPair<int, QString>> plain;
+        QSqlQuery q = db::run(d, QStringLiteral("SELECT sirano, sifre FROM kullanici"));
+        while (q.next())
+            if (!passwords::isHash(q.value(1).toString()))
+                plain.append({q.value(0).toInt(), q.value(1).toString()});
+        q.finish();
+        if (upgraded)
+            *upgraded = int(plain.size());
+        if (plain.isEmpty())
+            return true;
+        db::Transaction t(d);
+        for (const auto &[user, text] : plain)
+            db::run(d, QStringLiteral("UPDATE kullanici SET sifre = ? WHERE sirano = ?"), {passwords::hash(text), user});
         t.commit();
     } catch (const CallError &e) {
         if (error)

@@ -6,8 +6,14 @@
 #include <QString>
 
 // Creates the schema and, when the database is new, fills it with `items`
-// catalogue items in one transaction.
-bool seedDatabase(QSqlDatabase &d, int items, QString *error);
+// catalogue items (and `extraDealers` more dealer accounts) in one transaction.
+bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error);
+
+// Stores a new password (as a hash) for the account with that user name.
+bool setPassword(QSqlDatabase &d, const QString &userName, const QString &password, QString *error);
+
+// Hashes passwords that older demo databases kept as plain text.
+bool upgradePasswords(QSqlDatabase &d, int *upgraded, QString *error);
 
 // Adds or moves a workstation identifier to the account with that user name.
 bool registerWorkstation(QSqlDatabase &d, const QString &id, const QString &userName, QString *error);

@@ -1,4 +1,5 @@
 // The stand-in server through the real client proxy and through raw sockets.
+#include "testclient.h"
 #include "testserver.h"
 
 #include <QSqlQuery>
@@ -18,23 +19,14 @@ const QString kType3Pc = QStringLiteral("ZERDA-TIP3-0001");
 const QString kType4Pc = QStringLiteral("ZERDA-TIP4-0001");
 const QString kRepPc = QStringLiteral("ZERDA-TEMS-0001");
 
-std::unique_ptr<DSConnection> openConnection(quint16 port)
+TestSession sessionFor(quint16 port, const QString &workstation, const QString &user = QString())
 {
-    auto c = std::make_unique<DSConnection>();
-    c->Params["HostName"] = QStringLiteral("127.0.0.1");
-    c->Params["Port"] = QString::number(port);
-    c->Open();
-    return c;
+    return demoLogin(port, workstation, user);
 }
 
-std::unique_ptr<TSonucBilgisi> sessionFor(quint16 port, const QString &workstation)
+std::unique_ptr<TSonucBilgisi> copyOf(const TestSession &s)
 {
-    auto c = openConnection(port);
-    TServerMethods1Client proxy(c.get());
-    auto s = std::make_unique<TSonucBilgisi>();
-    if (TSonucBilgisi *r = proxy.BuyukGetir(workstation))
-        s->Kopyala(*r);
-    return s;
+    return s.copy();
 }
 
 std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &s)
@@ -42,6 +34,18 @@ std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &s)
     auto c = std::make_unique<TSonucBilgisi>();
     c->Kopyala(s);
     return c;
+}
+
+// A writing call that must store nothing: its 0 answer and a refusal
+// (another customer's, or unknown) both count as "not stored".
+template <class F>
+int answerOrRefusal(F &&call)
+{
+    try {
+        return call();
+    } catch (const RemoteError &) {
+        return -1;
+    }
 }
 
 double money(double v)
@@ -86,7 +90,11 @@ public:
         qToBigEndian<quint32>(quint32(json.size()), head.data());
         sendBytes(head + json);
     }
-    void hello() { sendBytes(wire::encodeFrame(wire::helloRequest())); QVERIFY(wire::isHelloReply(read())); }
+    void hello(const QString &token = QString())
+    {
+        sendBytes(wire::encodeFrame(wire::helloRequest(token)));
+        QVERIFY(wire::isHelloReply(read()));
+    }
     // Next frame, or an empty object when the server closed instead.
     QJsonObject read()
     {
@@ -213,16 +221,18 @@ void TestStandInServer::login_data()
     QTest::addColumn<QString>("workstation");
     QTest::addColumn<bool>("known");
     QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("answer"); // OturumAc: 1 name and password right
+    QTest::addColumn<bool>("session");
     QTest::addColumn<int>("carino");
     QTest::addColumn<int>("type");
-    QTest::addColumn<int>("active");
-    QTest::newRow("dealer") << kDemoPc << true << "DEMO" << 1001 << 0 << 1;
-    QTest::newRow("type 4") << kType4Pc << true << "KUZEY" << 1003 << 4 << 1;
-    QTest::newRow("representative") << kRepPc << true << "TEMSILCI" << 1001 << 1 << 1;
-    QTest::newRow("inactive") << "ZERDA-PASF-0001" << true << "PASIF" << 1004 << 0 << 0;
-    QTest::newRow("registered by option") << "YENI-PC-42" << true << "BOLGE" << 1005 << 2 << 1;
-    QTest::newRow("unknown") << "NO-SUCH-PC" << false << "" << 0 << 1 << 0;
-    QTest::newRow("empty") << "" << false << "" << 0 << 1 << 0;
+    QTest::newRow("dealer") << kDemoPc << true << "DEMO" << 1 << true << 1001 << 0;
+    QTest::newRow("type 4") << kType4Pc << true << "KUZEY" << 1 << true << 1003 << 4;
+    QTest::newRow("representative") << kRepPc << true << "TEMSILCI" << 1 << true << 1001 << 1;
+    // Right name and password, but no session: the record stays the public part.
+    QTest::newRow("inactive") << "ZERDA-PASF-0001" << true << "PASIF" << 1 << false << 0 << 1;
+    QTest::newRow("registered by option") << "YENI-PC-42" << true << "BOLGE" << 1 << true << 1005 << 2;
+    QTest::newRow("unknown") << "NO-SUCH-PC" << false << "DEMO" << 0 << false << 0 << 1;
+    QTest::newRow("empty") << "" << false << "DEMO" << 0 << false << 0 << 1;
 }
 
 void TestStandInServer::login()
@@ -230,20 +240,23 @@ void TestStandInServer::login()
     QFETCH(QString, workstation);
     QFETCH(bool, known);
     QFETCH(QString, user);
+    QFETCH(int, answer);
+    QFETCH(bool, session);
     QFETCH(int, carino);
     QFETCH(int, type);
-    QFETCH(int, active);
-    auto s = sessionFor(m_port, workstation);
+    auto s = sessionFor(m_port, workstation, user);
+    QCOMPARE(s.loginResult, answer);
+    QCOMPARE(s.ok(), session);
     QCOMPARE(s->Varmi(), known);
-    QCOMPARE(s->ADI(), user);
+    QCOMPARE(s->ADI(), session ? user : QString());
     QCOMPARE(s->CARINO(), carino);
     QCOMPARE(s->MusteriTipi(), type);
-    QCOMPARE(s->AKTIF(), active);
+    QCOMPARE(s->AKTIF(), session ? 1 : 0);
     QCOMPARE(s->Version(), 8);
     QCOMPARE(s->BILGISAYARID(), workstation);
-    if (known) {
+    QVERIFY(s->SIFRE().isEmpty());
+    if (session) {
         QVERIFY(s->Sirano() > 0);
-        QVERIFY(!s->SIFRE().isEmpty());
         QVERIFY(!s->CariAdi().isEmpty());
         QVERIFY(!s->carikod().isEmpty());
         QVERIFY(!s->SaticiAdi().isEmpty());
@@ -261,24 +274,31 @@ void TestStandInServer::expectedVersionOption()
 
 void TestStandInServer::customerCard()
 {
-    auto c = openConnection(m_port);
+    auto demo = sessionFor(m_port, kDemoPc);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
     const TMobilCariBilgisi *card = proxy.MobilCariBilgisiGetir(0, kDemoPc);
     QVERIFY(card);
     QCOMPARE(card->CARINO(), 1001);
     QCOMPARE(card->KULLANICIADI(), QStringLiteral("DEMO"));
+    QVERIFY(card->SIFRE().isEmpty());
     QVERIFY(!card->ADRES1().isEmpty() && !card->SEHIR().isEmpty() && !card->VERGINO().isEmpty());
     QCOMPARE(card->TLBAKIYE(), money(card->TLBORC() - card->TLALACAK()));
-    QVERIFY(!proxy.MobilCariBilgisiGetir(0, QStringLiteral("NO-SUCH-PC")));
+    // Another account's workstation reads the same as an unknown one: refused.
+    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.MobilCariBilgisiGetir(0, QStringLiteral("NO-SUCH-PC")));
+    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.MobilCariBilgisiGetir(0, kType3Pc));
 }
 
 void TestStandInServer::overdueWarning()
 {
-    auto c = openConnection(m_port);
+    auto demo = sessionFor(m_port, kDemoPc);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
     QCOMPARE(proxy.CariVadeGunGecmismiBul(1001), QStringLiteral("Vadesi 37 gün geçmiş 12.345,67 TL bakiyeniz bulunmaktadır."));
-    QCOMPARE(proxy.CariVadeGunGecmismiBul(1002), QString());
-    QCOMPARE(proxy.CariVadeGunGecmismiBul(424242), QString());
+    auto akdeniz = sessionFor(m_port, kType3Pc);
+    auto other = akdeniz.connect();
+    TServerMethods1Client proxy2(other.get());
+    QCOMPARE(proxy2.CariVadeGunGecmismiBul(1002), QString());
 }
 
 void TestStandInServer::searchFoldsAndPrefixes_data()
@@ -298,10 +318,10 @@ void TestStandInServer::searchFoldsAndPrefixes()
     QFETCH(QString, typed);
     QFETCH(QString, same);
     auto session = sessionFor(m_port, kDemoPc);
-    auto c = openConnection(m_port);
+    auto c = session.connect();
     TServerMethods1Client proxy(c.get());
-    const QList<int> a = column(proxy.StokAraGetir(typed, copyOf(*session)), QStringLiteral("STOK_STOKNO"));
-    const QList<int> b = column(proxy.StokAraGetir(same, copyOf(*session)), QStringLiteral("STOK_STOKNO"));
+    const QList<int> a = column(proxy.StokAraGetir(typed, copyOf(session)), QStringLiteral("STOK_STOKNO"));
+    const QList<int> b = column(proxy.StokAraGetir(same, copyOf(session)), QStringLiteral("STOK_STOKNO"));
     QVERIFY(!a.isEmpty());
     QCOMPARE(a, b);
 }
@@ -309,9 +329,9 @@ void TestStandInServer::searchFoldsAndPrefixes()
 void TestStandInServer::searchRequiresEveryWord()
 {
     auto session = sessionFor(m_port, kDemoPc);
-    auto c = openConnection(m_port);
+    auto c = session.connect();
     TServerMethods1Client proxy(c.get());
-    const TableData *t = proxy.StokAraGetir(QStringLiteral("fren diski golf"), copyOf(*session));
+    const TableData *t = proxy.StokAraGetir(QStringLiteral("fren diski golf"), copyOf(session));
     const int expected = dbValue(m_server->db(), QStringLiteral(
         "SELECT COUNT(*) FROM stok WHERE adi = 'FREN DISKI ON GOLF VII'")).toInt();
     QVERIFY(expected > 0);
@@ -319,7 +339,7 @@ void TestStandInServer::searchRequiresEveryWord()
     const int name = t->indexOf(QStringLiteral("ADI"));
     for (int r = 0; r < t->rowCount(); ++r)
         QCOMPARE(t->stringValue(r, name), QStringLiteral("FREN DISKI ON GOLF VII"));
-    const int broader = proxy.StokAraGetir(QStringLiteral("fren diski"), copyOf(*session))->rowCount();
+    const int broader = proxy.StokAraGetir(QStringLiteral("fren diski"), copyOf(session))->rowCount();
     QVERIFY(broader > expected);
 }
 
@@ -333,19 +353,19 @@ void TestStandInServer::searchFindsCodesWithoutSeparators()
     QString plain = oem;
     plain.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
     auto session = sessionFor(m_port, kDemoPc);
-    auto c = openConnection(m_port);
+    auto c = session.connect();
     TServerMethods1Client proxy(c.get());
-    QVERIFY(column(proxy.StokAraGetir(oem, copyOf(*session)), QStringLiteral("STOK_STOKNO")).contains(stokno));
-    QVERIFY(column(proxy.StokAraGetir(plain.toLower(), copyOf(*session)), QStringLiteral("STOK_STOKNO")).contains(stokno));
+    QVERIFY(column(proxy.StokAraGetir(oem, copyOf(session)), QStringLiteral("STOK_STOKNO")).contains(stokno));
+    QVERIFY(column(proxy.StokAraGetir(plain.toLower(), copyOf(session)), QStringLiteral("STOK_STOKNO")).contains(stokno));
 }
 
 void TestStandInServer::searchWithoutMatch()
 {
     auto session = sessionFor(m_port, kDemoPc);
-    auto c = openConnection(m_port);
+    auto c = session.connect();
     TServerMethods1Client proxy(c.get());
     for (const QString &text : {QStringLiteral("ZZQXW"), QStringLiteral("FREN ZZQXW"), QStringLiteral("*** \" ( )")}) {
-        const TableData *t = proxy.StokAraGetir(text, copyOf(*session));
+        const TableData *t = proxy.StokAraGetir(text, copyOf(session));
         QCOMPARE(t->rowCount(), 0);
         QVERIFY(t->indexOf(QStringLiteral("IND1")) >= 0); // the client insists on the column
     }
@@ -355,9 +375,9 @@ void TestStandInServer::customerPrices()
 {
     // Dealer 1001 has the cascading rates 10 and 5.
     auto session = sessionFor(m_port, kDemoPc);
-    auto c = openConnection(m_port);
+    auto c = session.connect();
     TServerMethods1Client proxy(c.get());
-    const TableData *t = proxy.StokAraGetir(QStringLiteral("FILTRESI"), copyOf(*session));
+    const TableData *t = proxy.StokAraGetir(QStringLiteral("FILTRESI"), copyOf(session));
     QVERIFY(t->rowCount() > 0);
     const auto col = [&](const char *n) { return t->indexOf(QString::fromLatin1(n)); };
     int checked = 0;
@@ -384,7 +404,8 @@ void TestStandInServer::customerPrices()
 
 void TestStandInServer::campaignsHiddenFromType4()
 {
-    auto c = openConnection(m_port);
+    auto demo = sessionFor(m_port, kDemoPc);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
     const TableData *campaign = proxy.KampanyaliVer2(1001, 0);
     QVERIFY(campaign->rowCount() > 0);
@@ -393,10 +414,11 @@ void TestStandInServer::campaignsHiddenFromType4()
         QVERIFY(campaign->floatValue(r, campaign->indexOf(QStringLiteral("FIYAT")))
                 < campaign->floatValue(r, campaign->indexOf(QStringLiteral("ESKIFIYAT"))));
     }
-    QCOMPARE(proxy.KampanyaliVer2(1003, 4)->rowCount(), 0);
-
     auto type4 = sessionFor(m_port, kType4Pc);
-    const TableData *t = proxy.StokAraGetir(QStringLiteral("A"), copyOf(*type4));
+    auto c4 = type4.connect();
+    TServerMethods1Client proxy4(c4.get());
+    QCOMPARE(proxy4.KampanyaliVer2(1003, 4)->rowCount(), 0);
+    const TableData *t = proxy4.StokAraGetir(QStringLiteral("A"), copyOf(type4));
     QVERIFY(t->rowCount() > 0);
     for (int r = 0; r < t->rowCount(); ++r) {
         QCOMPARE(t->intValue(r, t->indexOf(QStringLiteral("K"))), 0);
@@ -408,9 +430,9 @@ void TestStandInServer::quantitiesOnlyForRepresentatives()
 {
     const auto stockTotal = [this](const QString &pc) {
         auto session = sessionFor(m_port, pc);
-        auto c = openConnection(m_port);
+        auto c = session.connect();
         TServerMethods1Client proxy(c.get());
-        const TableData *t = proxy.StokAraGetir(QStringLiteral("FREN"), copyOf(*session));
+        const TableData *t = proxy.StokAraGetir(QStringLiteral("FREN"), copyOf(session));
         double sum = 0;
         for (int r = 0; r < t->rowCount(); ++r)
             sum += t->floatValue(r, t->indexOf(QStringLiteral("KALAN")))
@@ -425,7 +447,8 @@ void TestStandInServer::pictures()
 {
     const int with = dbValue(m_server->db(), QStringLiteral("SELECT MIN(stokno) FROM stok WHERE resim = 1")).toInt();
     const int without = dbValue(m_server->db(), QStringLiteral("SELECT MIN(stokno) FROM stok WHERE resim = 0")).toInt();
-    auto c = openConnection(m_port);
+    auto demo = sessionFor(m_port, kDemoPc);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
     qint64 size = -1;
     const QByteArray jpeg = proxy.ResimVer5(with, size)->readAll();
@@ -464,9 +487,9 @@ void TestStandInServer::basketAmounts()
     // A representative sets his own price and rates; the server computes the amounts.
     const int stokno = dbValue(m_server->db(), QStringLiteral("SELECT MIN(stokno) FROM stok WHERE kdv = 20 AND k = 0")).toInt();
     auto rep = sessionFor(m_port, kRepPc);
-    auto c = openConnection(m_port);
+    auto c = rep.connect();
     TServerMethods1Client proxy(c.get());
-    QCOMPARE(proxy.SepetEkle2(copyOf(*rep), 1001, stokno, QString(), QString(), qty, 20, price, rates[0], rep->Sirano(), 0,
+    QCOMPARE(proxy.SepetEkle2(copyOf(rep), 1001, stokno, QString(), QString(), qty, 20, price, rates[0], rep->Sirano(), 0,
                               rates[1], rates[2], rates[3]), 1);
     const TableData *t = proxy.SepetVer2(1001);
     const int last = t->rowCount() - 1;
@@ -482,13 +505,13 @@ void TestStandInServer::basketAmounts()
 void TestStandInServer::customerCannotSetOwnPrice()
 {
     auto demo = sessionFor(m_port, kDemoPc);
-    auto c = openConnection(m_port);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
-    const TableData *items = proxy.StokAraGetir(QStringLiteral("RADYATOR"), copyOf(*demo));
+    const TableData *items = proxy.StokAraGetir(QStringLiteral("RADYATOR"), copyOf(demo));
     QVERIFY(items->rowCount() > 0);
     const int stokno = int(items->intValue(0, items->indexOf(QStringLiteral("STOK_STOKNO"))));
     const double offered = items->floatValue(0, items->indexOf(QStringLiteral("FIYAT")));
-    QCOMPARE(proxy.SepetEkle2(copyOf(*demo), 1001, stokno, QString(), QString(), 1, 20, 0.5, 99, demo->Sirano(), 0, 0, 0, 0), 1);
+    QCOMPARE(proxy.SepetEkle2(copyOf(demo), 1001, stokno, QString(), QString(), 1, 20, 0.5, 99, demo->Sirano(), 0, 0, 0, 0), 1);
     const TableData *t = proxy.SepetVer2(1001);
     QCOMPARE(t->floatValue(t->rowCount() - 1, t->indexOf(QStringLiteral("BIRIMFIYAT"))), offered);
 }
@@ -524,9 +547,11 @@ void TestStandInServer::addRefused()
     auto s = sessionFor(m_port, workstation);
     const QString count = QStringLiteral("SELECT COUNT(*) FROM sepet");
     const int before = dbValue(m_server->db(), count).toInt();
-    auto c = openConnection(m_port);
+    auto c = s.connect();
     TServerMethods1Client proxy(c.get());
-    QVERIFY(proxy.SepetEkle2(copyOf(*s), carino, stokno, QString(), QString(), qty, 20, price, rate, s->Sirano(), 0, 0, 0, 0) != 1);
+    QVERIFY(answerOrRefusal([&] {
+        return proxy.SepetEkle2(copyOf(s), carino, stokno, QString(), QString(), qty, 20, price, rate, s->Sirano(), 0, 0, 0, 0);
+    }) != 1);
     QCOMPARE(dbValue(m_server->db(), count).toInt(), before);
 }
 
@@ -536,15 +561,19 @@ void TestStandInServer::updateLine()
     auto other = sessionFor(m_port, kType3Pc);
     const int line = dbValue(m_server->db(), QStringLiteral("SELECT MIN(sirano) FROM sepet WHERE carino = 1001")).toInt();
     const QString qty = QStringLiteral("SELECT miktar FROM sepet WHERE sirano = %1").arg(line);
-    auto c = openConnection(m_port);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
+    auto otherConnection = other.connect();
+    TServerMethods1Client otherProxy(otherConnection.get());
     // Another customer's line, or a quantity below 1: refused, nothing changes.
     const double before = dbValue(m_server->db(), qty).toDouble();
-    QVERIFY(proxy.SepetGuncelle2(copyOf(*other), 1002, 0, QString(), QString(), 9, 20, 1, 0, other->Sirano(), line, 0, 0, 0) != 1);
-    QVERIFY(proxy.SepetGuncelle2(copyOf(*demo), 1001, 0, QString(), QString(), 0, 20, 1, 0, demo->Sirano(), line, 0, 0, 0) != 1);
+    QVERIFY(answerOrRefusal([&] {
+        return otherProxy.SepetGuncelle2(copyOf(other), 1002, 0, QString(), QString(), 9, 20, 1, 0, other->Sirano(), line, 0, 0, 0);
+    }) != 1);
+    QVERIFY(proxy.SepetGuncelle2(copyOf(demo), 1001, 0, QString(), QString(), 0, 20, 1, 0, demo->Sirano(), line, 0, 0, 0) != 1);
     QCOMPARE(dbValue(m_server->db(), qty).toDouble(), before);
     // The client sends stock number 0; the line is found by its number.
-    QCOMPARE(proxy.SepetGuncelle2(copyOf(*demo), 1001, 0, QString(), QString(), before + 4, 20, 1, 0, demo->Sirano(), line, 0, 0, 0), 1);
+    QCOMPARE(proxy.SepetGuncelle2(copyOf(demo), 1001, 0, QString(), QString(), before + 4, 20, 1, 0, demo->Sirano(), line, 0, 0, 0), 1);
     QCOMPARE(dbValue(m_server->db(), qty).toDouble(), before + 4);
 }
 
@@ -552,7 +581,8 @@ void TestStandInServer::selectionUpdate()
 {
     const int line = dbValue(m_server->db(), QStringLiteral("SELECT MIN(sirano) FROM sepet WHERE carino = 1001")).toInt();
     const QString sec = QStringLiteral("SELECT sec FROM sepet WHERE sirano = %1").arg(line);
-    auto c = openConnection(m_port);
+    auto demo = sessionFor(m_port, kDemoPc);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
     proxy.SepetSecimGuncelle(line, 0);
     QCOMPARE(dbValue(m_server->db(), sec).toInt(), 0);
@@ -561,7 +591,8 @@ void TestStandInServer::selectionUpdate()
     const TableData *t = proxy.SepetVer2(1001);
     const int row = int(column(t, QStringLiteral("SIRANO")).indexOf(line));
     QCOMPARE(t->intValue(row, t->indexOf(QStringLiteral("SEC"))), 1);
-    proxy.SepetSecimGuncelle(999999, 1); // unknown line: nothing to do, no error
+    // An unknown line is refused like another customer's.
+    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.SepetSecimGuncelle(999999, 1));
 }
 
 void TestStandInServer::deleteOnlyOwnLine()
@@ -570,21 +601,26 @@ void TestStandInServer::deleteOnlyOwnLine()
     auto other = sessionFor(m_port, kType3Pc);
     const int line = dbValue(m_server->db(), QStringLiteral("SELECT MAX(sirano) FROM sepet WHERE carino = 1001")).toInt();
     const QString exists = QStringLiteral("SELECT COUNT(*) FROM sepet WHERE sirano = %1").arg(line);
-    auto c = openConnection(m_port);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
-    QCOMPARE(proxy.SepetSatirSil(copyOf(*other), line, QStringLiteral("X-Y")), 0);
+    auto otherConnection = other.connect();
+    TServerMethods1Client otherProxy(otherConnection.get());
+    QVERIFY(answerOrRefusal([&] { return otherProxy.SepetSatirSil(copyOf(other), line, QStringLiteral("X-Y")); }) != 1);
     QCOMPARE(dbValue(m_server->db(), exists).toInt(), 1);
-    QCOMPARE(proxy.SepetSatirSil(copyOf(*demo), line, QStringLiteral("X-Y")), 1);
+    QCOMPARE(proxy.SepetSatirSil(copyOf(demo), line, QStringLiteral("X-Y")), 1);
     QCOMPARE(dbValue(m_server->db(), exists).toInt(), 0);
-    // A forged session is refused as a whole.
-    auto forged = copyOf(*demo);
-    forged->setSIFRE(QStringLiteral("0000"));
+    // A record naming another customer is refused as a whole.
+    auto forged = copyOf(demo);
+    forged->setCARINO(1002);
+    const int lines = dbValue(m_server->db(), QStringLiteral("SELECT COUNT(*) FROM sepet")).toInt();
     QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.SepetHepsiniSil(std::move(forged)));
+    QCOMPARE(dbValue(m_server->db(), QStringLiteral("SELECT COUNT(*) FROM sepet")).toInt(), lines);
 }
 
 void TestStandInServer::orderChoices()
 {
-    auto c = openConnection(m_port);
+    auto demo = sessionFor(m_port, kDemoPc);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
     const TableData *teslim = proxy.TeslimVer();
     QCOMPARE(teslim->rowCount(), 3);
@@ -606,9 +642,9 @@ void TestStandInServer::orderChoices()
 void TestStandInServer::mainWindowContent()
 {
     auto demo = sessionFor(m_port, kDemoPc);
-    auto c = openConnection(m_port);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
-    QCOMPARE(proxy.SepetSayisi(copyOf(*demo)),
+    QCOMPARE(proxy.SepetSayisi(copyOf(demo)),
              dbValue(m_server->db(), QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = 1001")).toInt());
     QVERIFY(!proxy.KayanYaziGetir().trimmed().isEmpty());
     const TAcilisEkranlariki *screens = proxy.AcilisEkranlarVer2();
@@ -627,14 +663,14 @@ void TestStandInServer::orderMovesSelectedLines()
     QVERIFY(selected > 0 && unselected > 0);
     const int courier = dbValue(d, QStringLiteral("SELECT sirano FROM kargofirma WHERE tur = 4")).toInt();
     const int otherCarrier = dbValue(d, QStringLiteral("SELECT sirano FROM kargofirma WHERE tur = 1 LIMIT 1")).toInt();
-    auto c = openConnection(server.port());
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
 
     // A carrier of another cargo type is refused; nothing changes.
-    QVERIFY(!proxy.SiparisKaydet(copyOf(*demo), 1001, 2, 4, QStringLiteral("x"), demo->Sirano(), otherCarrier));
+    QVERIFY(!proxy.SiparisKaydet(copyOf(demo), 1001, 2, 4, QStringLiteral("x"), demo->Sirano(), otherCarrier));
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt(), 0);
 
-    QVERIFY(proxy.SiparisKaydet(copyOf(*demo), 1001, 2, 4, QStringLiteral("Acil lütfen"), demo->Sirano(), courier));
+    QVERIFY(proxy.SiparisKaydet(copyOf(demo), 1001, 2, 4, QStringLiteral("Acil lütfen"), demo->Sirano(), courier));
     QSqlQuery q(d);
     QVERIFY(q.exec(QStringLiteral("SELECT idno, teslim, kargoturu, kargofirma, aciklama, veren, satirsayisi FROM siparis")));
     QVERIFY(q.next());
@@ -651,7 +687,7 @@ void TestStandInServer::orderMovesSelectedLines()
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = 1001")).toInt(), unselected);
 
     // Nothing selected any more: false, nothing stored.
-    QVERIFY(!proxy.SiparisKaydet(copyOf(*demo), 1001, 2, 4, QString(), demo->Sirano(), courier));
+    QVERIFY(!proxy.SiparisKaydet(copyOf(demo), 1001, 2, 4, QString(), demo->Sirano(), courier));
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt(), 1);
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = 1001")).toInt(), unselected);
 }
@@ -709,14 +745,15 @@ void TestStandInServer::brokenInput()
         } else {
             QCOMPARE(reply.value("id").toInt(), 1);
             // The connection stays usable.
-            raw.sendPayload(R"({"id":2,"call":"TServerMethods1.TeslimVer","params":[]})");
+            raw.sendPayload(R"({"id":2,"call":"TServerMethods1.BuyukGetir","params":["X"]})");
             const QJsonObject next = raw.read();
             QCOMPARE(next.value("id").toInt(), 2);
             QVERIFY(next.value("result").isArray());
         }
     }
     // Other clients are served as before.
-    auto c = openConnection(m_port);
+    auto demo = sessionFor(m_port, kDemoPc);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
     QCOMPARE(proxy.TeslimVer()->rowCount(), 3);
 }
@@ -725,10 +762,10 @@ void TestStandInServer::clientLeavingMidCall()
 {
     auto session = sessionFor(m_port, kRepPc);
     ObjectWriter w;
-    const QJsonObject call{{"id", 1}, {"call", "TServerMethods1.StokAraGetir"}, {"params", QJsonArray{"A", w.write(session.get())}}};
+    const QJsonObject call{{"id", 1}, {"call", "TServerMethods1.StokAraGetir"}, {"params", QJsonArray{"A", w.write(&session.record)}}};
     for (int i = 0; i < 5; ++i) {
         RawClient raw(m_port);
-        raw.hello();
+        raw.hello(session.token);
         raw.sendBytes(wire::encodeFrame(call));
         raw.socket().abort();
     }
@@ -738,9 +775,9 @@ void TestStandInServer::clientLeavingMidCall()
         raw.sendBytes(QByteArray("\x00\x00\x01\x00{\"id\":", 10));
         raw.socket().abort();
     }
-    auto c = openConnection(m_port);
+    auto c = session.connect();
     TServerMethods1Client proxy(c.get());
-    QVERIFY(proxy.StokAraGetir(QStringLiteral("FREN"), copyOf(*session))->rowCount() > 0);
+    QVERIFY(proxy.StokAraGetir(QStringLiteral("FREN"), copyOf(session))->rowCount() > 0);
 }
 
 void TestStandInServer::concurrentClients()
@@ -756,11 +793,11 @@ void TestStandInServer::concurrentClients()
         threads.emplace_back([&, t] {
             try {
                 for (int i = 0; i < kRounds; ++i) {
-                    auto c = openConnection(m_port);
+                    auto c = demo.connect();
                     TServerMethods1Client proxy(c.get());
                     if (!proxy.BuyukGetir(kDemoPc)->Varmi()
-                        || proxy.StokAraGetir(QStringLiteral("FILTRESI"), copyOf(*demo))->rowCount() == 0
-                        || proxy.SepetEkle2(copyOf(*demo), 1001, 1 + (t * kRounds + i) % 200, QString(), QString(), 1, 20, 1, 0,
+                        || proxy.StokAraGetir(QStringLiteral("FILTRESI"), copyOf(demo))->rowCount() == 0
+                        || proxy.SepetEkle2(copyOf(demo), 1001, 1 + (t * kRounds + i) % 200, QString(), QString(), 1, 20, 1, 0,
                                             demo->Sirano(), 0, 0, 0, 0) != 1
                         || proxy.SepetVer2(1001)->rowCount() == 0)
                         ++failures;
@@ -783,9 +820,9 @@ void TestStandInServer::killAfterOrder()
     QVERIFY(server.start());
     auto demo = sessionFor(server.port(), kDemoPc);
     {
-        auto c = openConnection(server.port());
+        auto c = demo.connect();
         TServerMethods1Client proxy(c.get());
-        QVERIFY(proxy.SiparisKaydet(copyOf(*demo), 1001, 1, 4, QStringLiteral("son"), demo->Sirano(), 8));
+        QVERIFY(proxy.SiparisKaydet(copyOf(demo), 1001, 1, 4, QStringLiteral("son"), demo->Sirano(), 8));
     }
     server.kill();
     QSqlDatabase d = server.db();
@@ -800,7 +837,7 @@ void TestStandInServer::killDuringOrderFlood()
     TestServer server({QStringLiteral("--items"), QStringLiteral("40")});
     QVERIFY(server.start());
     const QList<QString> pcs{kDemoPc, kType3Pc, kRepPc};
-    std::vector<std::unique_ptr<TSonucBilgisi>> sessions;
+    std::vector<TestSession> sessions;
     for (const QString &pc : pcs)
         sessions.push_back(sessionFor(server.port(), pc));
     std::atomic<bool> stop{false};
@@ -808,10 +845,11 @@ void TestStandInServer::killDuringOrderFlood()
     std::vector<std::thread> threads;
     for (size_t t = 0; t < sessions.size(); ++t) {
         threads.emplace_back([&, t] {
-            const TSonucBilgisi &s = *sessions[t];
+            const TestSession &session = sessions[t];
+            const TSonucBilgisi &s = session.record;
             try {
                 while (!stop) {
-                    auto c = openConnection(server.port());
+                    auto c = session.connect();
                     TServerMethods1Client proxy(c.get());
                     for (int i = 1; i <= 5; ++i)
                         proxy.SepetEkle2(copyOf(s), s.CARINO(), i, QString(), QString(), i, 20, 10, 0, s.Sirano(), 0, 0, 0, 0);

@@ -74,6 +74,15 @@ bool TestServer::registerWorkstation(const QString &id, const QString &userName)
     return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+bool TestServer::setPassword(const QString &userName, const QString &password)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(ZERDA_SERVER_BIN),
+            {QStringLiteral("--db"), dbPath(), QStringLiteral("--set-password"), userName, password});
+    return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 QSqlDatabase TestServer::db()
 {
     if (m_connectionName.isEmpty()) {

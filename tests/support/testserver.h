@@ -21,6 +21,7 @@ public:
     quint16 httpPort() const { return m_httpPort; }
     QString dbPath() const;
     bool registerWorkstation(const QString &id, const QString &userName); // --register on the same db
+    bool setPassword(const QString &userName, const QString &password);  // --set-password on the same db
     QSqlDatabase db();             // a connection to the server's database for checks
     void kill();                   // SIGKILL, for crash-consistency tests
 
