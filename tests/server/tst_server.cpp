@@ -1,4 +1,5 @@
 // The stand-in server through the real client proxy and through raw sockets.
+#include "rawclient.h"
 #include "testclient.h"
 #include "testserver.h"
 
@@ -69,58 +70,6 @@ QList<int> column(const TableData *t, const QString &name)
         out.append(int(t->intValue(r, c)));
     return out;
 }
-
-// Raw protocol access for inputs the proxy cannot produce.
-class RawClient
-{
-public:
-    explicit RawClient(quint16 port)
-    {
-        m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-        m_socket.waitForConnected(5000);
-    }
-    void sendBytes(const QByteArray &b)
-    {
-        m_socket.write(b);
-        m_socket.waitForBytesWritten(5000);
-    }
-    void sendPayload(const QByteArray &json)
-    {
-        QByteArray head(4, 0);
-        qToBigEndian<quint32>(quint32(json.size()), head.data());
-        sendBytes(head + json);
-    }
-    void hello(const QString &token = QString())
-    {
-        sendBytes(wire::encodeFrame(wire::helloRequest(token)));
-        QVERIFY(wire::isHelloReply(read()));
-    }
-    // Next frame, or an empty object when the server closed instead.
-    QJsonObject read()
-    {
-        for (;;) {
-            QJsonObject frame;
-            QString error;
-            if (m_reader.next(&frame, &error) == wire::FrameReader::Ready)
-                return frame;
-            if (!m_socket.waitForReadyRead(5000) && m_socket.bytesAvailable() == 0)
-                return QJsonObject();
-            m_reader.feed(m_socket.readAll());
-        }
-    }
-    bool closedByServer()
-    {
-        while (m_socket.state() == QAbstractSocket::ConnectedState)
-            if (!m_socket.waitForReadyRead(5000) && m_socket.state() == QAbstractSocket::ConnectedState)
-                return false;
-        return true;
-    }
-    QTcpSocket &socket() { return m_socket; }
-
-private:
-    QTcpSocket m_socket;
-    wire::FrameReader m_reader;
-};
 
 struct HttpReply {
     int status = 0;
@@ -735,7 +684,7 @@ void TestStandInServer::brokenInput()
     {
         RawClient raw(m_port);
         if (hello)
-            raw.hello();
+            QVERIFY(wire::isHelloReply(raw.hello()));
         raw.sendBytes(bytes);
         const QJsonObject reply = raw.read();
         QVERIFY2(reply.value("error").isString(), qPrintable(QString::fromUtf8(QJsonDocument(reply).toJson())));
@@ -765,13 +714,13 @@ void TestStandInServer::clientLeavingMidCall()
     const QJsonObject call{{"id", 1}, {"call", "TServerMethods1.StokAraGetir"}, {"params", QJsonArray{"A", w.write(&session.record)}}};
     for (int i = 0; i < 5; ++i) {
         RawClient raw(m_port);
-        raw.hello(session.token);
+        QVERIFY(wire::isHelloReply(raw.hello(session.token)));
         raw.sendBytes(wire::encodeFrame(call));
         raw.socket().abort();
     }
     {
         RawClient raw(m_port); // half a frame, then gone
-        raw.hello();
+        QVERIFY(wire::isHelloReply(raw.hello()));
         raw.sendBytes(QByteArray("\x00\x00\x01\x00{\"id\":", 10));
         raw.socket().abort();
     }
