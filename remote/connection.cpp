@@ -8,6 +8,26 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 
+namespace {
+
+bool withinTextLimit(const QJsonValue &v)
+{
+    if (v.isString())
+        return v.toString().size() <= wire::kMaxRequestText;
+    if (v.isArray()) {
+        for (const QJsonValue &item : v.toArray())
+            if (!withinTextLimit(item))
+                return false;
+    } else if (v.isObject()) {
+        for (const QJsonValue &item : v.toObject())
+            if (!withinTextLimit(item))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 DSConnection::DSConnection()
 {
     Params = {
@@ -168,7 +188,7 @@ DSConnection::Reply DSConnection::call(const QString &commandText, const QJsonAr
     request.insert(QLatin1String("params"), params);
     // The server closes a connection whose request breaks its limits; say so here instead.
     const QByteArray bytes = wire::encodeFrame(request);
-    if (bytes.size() - 4 > qsizetype(wire::kMaxRequestFrame))
+    if (bytes.size() - 4 > qsizetype(wire::kMaxRequestFrame) || !withinTextLimit(params))
         throw ConversionError(QStringLiteral("%1: istek çok büyük").arg(commandText));
     writeBytes(bytes);
     const QByteArray text = readFrame(readTimeoutMs);

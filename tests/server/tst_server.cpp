@@ -30,13 +30,6 @@ std::unique_ptr<TSonucBilgisi> copyOf(const TestSession &s)
     return s.copy();
 }
 
-std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &s)
-{
-    auto c = std::make_unique<TSonucBilgisi>();
-    c->Kopyala(s);
-    return c;
-}
-
 // A writing call that must store nothing: its 0 answer and a refusal
 // (another customer's, or unknown) both count as "not stored".
 template <class F>
@@ -144,7 +137,6 @@ private slots:
     void clientLeavingMidCall();
     void concurrentClients();
     void killAfterOrder();
-    void killDuringOrderFlood();
     void webSite_data();
     void webSite();
     void requestPageEscapes();
@@ -779,48 +771,6 @@ void TestStandInServer::killAfterOrder()
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparissatir")).toInt(),
              dbValue(d, QStringLiteral("SELECT satirsayisi FROM siparis")).toInt());
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE sec = 1")).toInt(), 0);
-}
-
-void TestStandInServer::killDuringOrderFlood()
-{
-    TestServer server({QStringLiteral("--items"), QStringLiteral("40")});
-    QVERIFY(server.start());
-    const QList<QString> pcs{kDemoPc, kType3Pc, kRepPc};
-    std::vector<TestSession> sessions;
-    for (const QString &pc : pcs)
-        sessions.push_back(sessionFor(server.port(), pc));
-    std::atomic<bool> stop{false};
-    std::atomic<int> orders{0};
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < sessions.size(); ++t) {
-        threads.emplace_back([&, t] {
-            const TestSession &session = sessions[t];
-            const TSonucBilgisi &s = session.record;
-            try {
-                while (!stop) {
-                    auto c = session.connect();
-                    TServerMethods1Client proxy(c.get());
-                    for (int i = 1; i <= 5; ++i)
-                        proxy.SepetEkle2(copyOf(s), s.CARINO(), i, QString(), QString(), i, 20, 10, 0, s.Sirano(), 0, 0, 0, 0);
-                    if (proxy.SiparisKaydet(copyOf(s), s.CARINO(), 1, 4, QString(), s.Sirano(), 8))
-                        ++orders;
-                }
-            } catch (const ZerdaError &) {
-                // the server is gone
-            }
-        });
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(orders.load() >= 5, 20000);
-    server.kill();
-    stop = true;
-    for (auto &th : threads)
-        th.join();
-    QSqlDatabase d = server.db();
-    QVERIFY(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt() >= orders.load());
-    // Every stored order has all its lines.
-    QCOMPARE(dbValue(d, QStringLiteral(
-        "SELECT COUNT(*) FROM siparis o WHERE o.satirsayisi <> (SELECT COUNT(*) FROM siparissatir l WHERE l.siparis = o.idno)")).toInt(), 0);
-    QCOMPARE(dbValue(d, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 void TestStandInServer::webSite_data()

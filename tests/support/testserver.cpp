@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -99,4 +100,15 @@ void TestServer::kill()
 {
     m_process.kill();
     m_process.waitForFinished(5000);
+}
+
+qint64 TestServer::procStatus(const char *key) const
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid()));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }

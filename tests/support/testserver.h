@@ -24,8 +24,14 @@ public:
     bool setPassword(const QString &userName, const QString &password);  // --set-password on the same db
     QSqlDatabase db();             // a connection to the server's database for checks
     void kill();                   // SIGKILL, for crash-consistency tests
+    qint64 pid() const { return m_process.processId(); }
+    // The server's resident memory and its peak, in KiB (/proc), and its threads.
+    qint64 residentKiB() const { return procStatus("VmRSS:"); }
+    qint64 peakResidentKiB() const { return procStatus("VmHWM:"); }
+    qint64 threads() const { return procStatus("Threads:"); }
 
 private:
+    qint64 procStatus(const char *key) const;
     QStringList m_args;
     QTemporaryDir m_dir;
     QProcess m_process;
