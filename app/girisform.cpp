@@ -216,20 +216,35 @@ void Tgirisform::Devamet(const QString &address)
 {
     Bilgim->update([&](TSonucBilgisi &s) { s.setDisip(address); });
     bagim->Params["HostName"] = Deployment::current().serverHost;
-    // The clone is made here so the worker never reads the shared connection.
+    // The clone is made here so the worker never reads the shared connection;
+    // a login starts without a session.
     std::shared_ptr<DSConnection> clone = bagim->CloneConnection();
+    clone->Params.remove(QStringLiteral("SessionToken"));
+    const QString name = adi->text(), password = sifre->text();
     auto success = std::make_shared<bool>(false);
-    RunAsync([this, clone, success] { *success = FetchAccount(*clone); })->Await([this, success] {
-        evaluate(*success);
-    });
+    auto outcome = std::make_shared<Outcome>();
+    RunAsync([this, clone, success, outcome, name, password] {
+        *success = FetchAccount(*clone, name, password, outcome.get());
+    })->Await([this, success, outcome] { evaluate(*success, *outcome); });
 }
 
-bool Tgirisform::FetchAccount(DSConnection &clone)
+bool Tgirisform::FetchAccount(DSConnection &clone, const QString &name, const QString &password, Outcome *outcome)
 {
+    // The workstation's record, then the server's check of name and password
+    // (the password never comes back); a session then gets the whole account.
     // Any failure, the server's included, is "could not connect" to the user.
     const auto account = Call(clone, Report::Attempts, [&](TServerMethods1Client &proxy) {
         const TSonucBilgisi *found = proxy.BuyukGetir(idsi);
-        return found ? std::optional<TSonucBilgisi>(*found) : std::nullopt;
+        if (!found)
+            return std::optional<TSonucBilgisi>();
+        TSonucBilgisi record = *found;
+        if (record.Varmi()) {
+            outcome->matched = proxy.OturumAc(idsi, name, password, outcome->token) == 1;
+            if (!outcome->token.isEmpty())
+                if (const TSonucBilgisi *whole = proxy.BuyukGetir(idsi))
+                    record = *whole;
+        }
+        return std::optional<TSonucBilgisi>(record);
     });
     if (!account || !account.value())
         return false;
@@ -247,7 +262,7 @@ bool Tgirisform::FetchAccount(DSConnection &clone)
     return true;
 }
 
-void Tgirisform::evaluate(bool success)
+void Tgirisform::evaluate(bool success, const Outcome &outcome)
 {
     RxGIFAnimator1->stop();
     if (!success) {
@@ -264,9 +279,13 @@ void Tgirisform::evaluate(bool success)
         terminateProcess(0);
         return;
     }
-    if (account.ADI() == adi->text() && account.SIFRE() == sifre->text()) {
+    // The server compared name and password ("İ" and "I" as one letter).
+    if (outcome.matched) {
         SaveLogin();
-        if (account.AKTIF() == 1) {
+        if (account.AKTIF() == 1 && !outcome.token.isEmpty()) {
+            // Every connection from now on, and every clone, presents the session.
+            Bilgim->setToken(outcome.token);
+            bagim->Params["SessionToken"] = outcome.token;
             if (isRepresentative(customerTypeOf(account.MusteriTipi())))
                 ChooseCustomer();
             accept();

@@ -51,9 +51,14 @@ private:
     void FormCreate();
     bool adiKeyDown(int key);
     bool sifreKeyDown(int key);
+    // What the server said of this attempt.
+    struct Outcome {
+        bool matched = false; // name and password are the account's
+        QString token;        // the session, for an active account
+    };
     void Devamet(const QString &address);
-    bool FetchAccount(DSConnection &clone);
-    void evaluate(bool success);
+    bool FetchAccount(DSConnection &clone, const QString &name, const QString &password, Outcome *outcome);
+    void evaluate(bool success, const Outcome &outcome);
     void failure(const QString &text, int kind);
     static QString GetExternalIp();
 };

@@ -263,8 +263,7 @@ void TForm1::FormCreate()
         s.setBILGISAYARID(id);
     });
     const Deployment &d = Deployment::current();
-    bagc.Params["HostName"] = d.serverHost;
-    bagc.Params["Port"] = QString::number(d.serverPort);
+    d.applyTo(bagc.Params);
     WebSiteItem->setText(d.webSiteAddress());
     RunLogin();
 }

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QUuid>
 #include <atomic>
 #include <memory>
 
@@ -18,14 +19,32 @@ const char *const kGonderilecekParcaYok = "Gönderilecek Parça Yok ";
 const char *const kSiparisGonderildi = "Siparişiniz Gönderildi !";
 const char *const kSiparisGondermeHatasi = "Sipariş Göndermede Hata";
 
-CallResult<bool> SiparisGonder(DSConnection &bagc, const Session &sbilgi, int KN, int kt, const QString &aciklama, int td)
+QString NewOrderKey()
 {
-    auto BB = sbilgi.copy();
-    const qint32 carino = BB->CARINO();
-    const qint32 verenid = BB->Sirano();
-    return Call(bagc, Report::Final, [&](TServerMethods1Client &proxy) {
-        return proxy.SiparisKaydet(std::move(BB), carino, td, kt, aciklama, verenid, KN);
-    });
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString AlreadyStoredText(int idno)
+{
+    return QStringLiteral("Siparişiniz daha önce kaydedilmiş. Sipariş No: %1").arg(idno);
+}
+
+CallResult<SiparisSonucu> SiparisGonder(DSConnection &bagc, const Session &sbilgi, const QString &key, int KN, int kt,
+                                        const QString &aciklama, int td)
+{
+    // The first send and two resends after a lost reply; the key makes the
+    // server answer a resend with the order the first send stored.
+    constexpr int kSends = 3;
+    for (int send = 1;; ++send) {
+        auto BB = sbilgi.copy();
+        const qint32 carino = BB->CARINO();
+        const qint32 verenid = BB->Sirano();
+        auto result = Call(bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+            return proxy.SiparisKaydet(key, std::move(BB), carino, td, kt, aciklama, verenid, KN);
+        });
+        if (result.ok() || !result.failed() || !result.error().lost || send == kSends)
+            return result;
+    }
 }
 
 void GonderClick(const SessionContext &session, QWidget *owner, TClientDataSet &sepet, const QString &warningText,
@@ -40,13 +59,16 @@ void GonderClick(const SessionContext &session, QWidget *owner, TClientDataSet &
         d->Label3->setText(warningText);
         if (Seams::instance().execDialog(d.get()) != QDialog::Accepted)
             return;
-        const auto stored = SiparisGonder(session.connection(), session.session(), d->KN, d->kt, d->aciklamagir->toPlainText(), d->td);
+        const auto stored = SiparisGonder(session.connection(), session.session(), NewOrderKey(), d->KN, d->kt,
+                                          d->aciklamagir->toPlainText(), d->td);
         if (stored.failed()) {
             stored.reportError(); // the server's own text, nothing more
             return;
         }
-        if (stored.valueOr(false)) {
-            ShowInfo(QString::fromUtf8(kSiparisGonderildi));
+        const SiparisSonucu answer = stored.valueOr(SiparisSonucu());
+        if (answer.stored) {
+            // A resend after a lost reply: the first send went through.
+            ShowInfo(answer.already ? AlreadyStoredText(answer.idno) : QString::fromUtf8(kSiparisGonderildi));
             if (refresh)
                 refresh();
         } else {

@@ -20,9 +20,20 @@ class TClientDataSet;
 void GonderClick(const SessionContext &session, QWidget *owner, TClientDataSet &sepet, const QString &warningText,
                  const QString &totalText, const std::function<void()> &refresh);
 
-// "TServerMethods1.SiparisKaydet" on `bagc` (final report): whether the
-// server stored the order, or why the call failed.
-CallResult<bool> SiparisGonder(DSConnection &bagc, const Session &sbilgi, int KN, int kt, const QString &aciklama, int td);
+// "TServerMethods1.SiparisKaydet" on `bagc` (final report) with the order
+// key of this submission: whether the server stored the order now, had
+// stored it already, or refused it; or why the call failed. A reply lost on
+// the way is asked for again with the same key, so an order is never stored
+// twice and the answer is never ambiguous.
+using SiparisSonucu = TServerMethods1Client::SiparisSonucu;
+CallResult<SiparisSonucu> SiparisGonder(DSConnection &bagc, const Session &sbilgi, const QString &key, int KN, int kt,
+                                        const QString &aciklama, int td);
+
+// A new order key: one per submission of a basket.
+QString NewOrderKey();
+
+// "Siparişiniz daha önce kaydedilmiş. Sipariş No: N"
+QString AlreadyStoredText(int idno);
 
 // Fetches the warning on a thread of its own with a clone of `main`, then
 // hands the text to `showOnUi` on the UI thread (empty: no warning). Silent

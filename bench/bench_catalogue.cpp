@@ -14,6 +14,7 @@
 #include "seams.h"
 #include "shelltab.h"
 #include "stocklists.h"
+#include "testclient.h"
 #include "testserver.h"
 #include "jsonreader.h"
 #include "wire.h"
@@ -182,13 +183,26 @@ QString pickTerm(TServerMethods1Client &proxy, const TSonucBilgisi &session, con
     return best;
 }
 
+// Logs in as DEMO on the workstation BENCH-WS, as the login dialog does.
+void benchLogin(TForm1 &form)
+{
+    const auto token = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+        QString t;
+        if (proxy.OturumAc(QStringLiteral("BENCH-WS"), QStringLiteral("DEMO"), demoPassword(QStringLiteral("DEMO")), t) == 1)
+            form.sbilgi.Kopyala(*proxy.BuyukGetir(QStringLiteral("BENCH-WS")));
+        return t;
+    });
+    form.sbilgi.setToken(token.valueOr(QString()));
+    form.bagc.Params["SessionToken"] = token.valueOr(QString());
+}
+
 // A client process of its own: window shown, logged in, one search.
 int memoryRun(quint16 port, const QString &term)
 {
     TForm1 form;
     form.bagc.Params["Port"] = QString::number(port);
     const Subsystems installed = installSubsystems(form);
-    (void)Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
+    benchLogin(form);
     form.resize(1600, 900);
     form.show();
     QCoreApplication::processEvents();
@@ -237,7 +251,7 @@ int main(int argc, char *argv[])
     TForm1 form;
     form.bagc.Params["Port"] = QString::number(server.port());
     const Subsystems installed = installSubsystems(form);
-    (void)Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
+    benchLogin(form);
     form.resize(1600, 900);
     form.show();
     StockLists *lists = installed.catalogue;

@@ -56,6 +56,8 @@ std::optional<CallError> run(DSConnection &connection, Report report,
     try {
         TServerMethods1Client proxy(&connection);
         fn(proxy);
+    } catch (const ConnectionError &e) {
+        error = CallError{CallError::Kind::Failed, e.message(), QString::fromLatin1(e.className()), true};
     } catch (const ZerdaError &e) {
         error = CallError{CallError::Kind::Failed, e.message(), QString::fromLatin1(e.className())};
     } catch (const std::exception &e) {

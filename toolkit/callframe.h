@@ -40,6 +40,9 @@ struct CallError {
     Kind kind = Kind::Failed;
     QString text;      // the server's own text, or ours
     QString className; // the error's kind as the error report names it ("TDBXError")
+    // Failed because the connection broke or timed out during the call: the
+    // server may have done what was asked, only its reply is missing.
+    bool lost = false;
 };
 
 // The value of a call, or why there is none.

@@ -20,6 +20,14 @@ QString Deployment::installerUrl() const
     return base + QStringLiteral("/exe/ZerdaSetup.exe");
 }
 
+void Deployment::applyTo(QMap<QString, QString> &params) const
+{
+    params[QStringLiteral("HostName")] = serverHost;
+    params[QStringLiteral("Port")] = QString::number(serverPort);
+    params[QStringLiteral("Encryption")] = serverTls ? QStringLiteral("tls") : QStringLiteral("none");
+    params[QStringLiteral("CACertificate")] = serverCaFile;
+}
+
 Deployment Deployment::fromFile(const QString &path, bool *ok)
 {
     Deployment d;
@@ -36,6 +44,9 @@ Deployment Deployment::fromFile(const QString &path, bool *ok)
         d.webSiteBase += u'/';
     d.updateServer = ini.value("update", "server", d.updateServer);
     d.systemRoot = ini.value("workstation", "system_root", d.systemRoot);
+    const QString tls = ini.value("server", "tls", QStringLiteral("0")).trimmed().toLower();
+    d.serverTls = tls == QLatin1String("1") || tls == QLatin1String("true") || tls == QLatin1String("yes");
+    d.serverCaFile = ini.value("server", "ca", QString());
     for (const QString &key : ini.keys("aliases"))
         d.workstationAliases.insert(key, ini.value("aliases", key));
     return d;

@@ -14,9 +14,13 @@ struct Deployment {
     QString updateServer = QStringLiteral("http://127.0.0.1:8080"); // installer at /exe/ZerdaSetup.exe
     QMap<QString, QString> workstationAliases; // disk serial -> registered identifier
     QString systemRoot = QStringLiteral("/");  // where /sys and /run are read (tests use a fake tree)
+    bool serverTls = false;    // speak TLS to the application server
+    QString serverCaFile;      // PEM certificates to trust besides the system's
 
     QString webSiteAddress() const; // caption form: host without scheme or trailing slash
     QString installerUrl() const;
+    // The server's address and transport as connection parameters.
+    void applyTo(QMap<QString, QString> &connectionParams) const;
 
     // The values in force. Loaded once from the file named by ZERDA_DEPLOYMENT,
     // else <config>/zerdaoto/deployment.ini, else /etc/zerdaoto/deployment.ini.

@@ -25,3 +25,15 @@ void Session::update(const std::function<void(TSonucBilgisi &)> &change)
     QMutexLocker lock(&m_lock);
     change(m_record);
 }
+
+QString Session::token() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_token;
+}
+
+void Session::setToken(const QString &token)
+{
+    QMutexLocker lock(&m_lock);
+    m_token = token;
+}

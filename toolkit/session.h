@@ -16,8 +16,13 @@ public:
     TSonucBilgisi snapshot() const;
     void Kopyala(const TSonucBilgisi &source);
     void update(const std::function<void(TSonucBilgisi &)> &change);
+    // The session token the login got; the main connection presents it in
+    // every hello, and every clone copies it from there.
+    QString token() const;
+    void setToken(const QString &token);
 
 private:
     mutable QMutex m_lock;
     TSonucBilgisi m_record;
+    QString m_token;
 };

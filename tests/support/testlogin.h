@@ -8,5 +8,6 @@ class Session;
 class TestServer;
 
 // Points `connection` at `server`, registers a workstation for `user` and
-// fetches its account into `session`. False when any step fails.
+// logs in with its demo password: the account goes into `session`, the
+// session token into both. False when any step fails.
 bool testLogin(TestServer &server, DSConnection &connection, Session &session, const QString &user = QStringLiteral("DEMO"));
