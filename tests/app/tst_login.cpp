@@ -27,6 +27,7 @@ private slots:
     void enterOnEmptyBoxesWarns();
     void outcomes_data();
     void outcomes();
+    void typedTurkishIMatchesStoredI();
     void unknownWorkstationShowsRequestForm();
     void outdatedClientSeesUpdateFirst();
     void serverDown();
@@ -56,7 +57,7 @@ void TstLogin::initTestCase()
     Deployment::current().serverHost = QStringLiteral("127.0.0.1");
     Deployment::current().systemRoot = m_system.path();
     m_connection.Params["Port"] = QString::number(m_server->port());
-    for (const char *user : {"DEMO", "PASIF"})
+    for (const char *user : {"DEMO", "PASIF", "TEMSILCI"})
         QVERIFY(m_server->registerWorkstation(QStringLiteral("WS-%1").arg(user), user));
 }
 
@@ -188,12 +189,35 @@ void TstLogin::outcomes()
         QFile raw(LoginFilePath());
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(raw.readAll()).contains(QStringLiteral("hatırla=1")));
+        // The password stayed on the server; the session token came instead,
+        // and every connection made from the main one presents it.
+        QVERIFY(s.SIFRE().isEmpty());
+        QVERIFY(!m_session.token().isEmpty());
+        QCOMPARE(m_connection.Params.value("SessionToken"), m_session.token());
+        auto clone = m_connection.CloneConnection();
+        clone->Open();
+        QVERIFY(clone->sessionAccepted());
     } else {
         QCOMPARE(seams.dialogTexts(), QStringList{"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"});
         QCOMPARE(seams.dialogs.first().kind, int(mtWarning));
         QVERIFY(a->dialog->Button1->isEnabled()); // ready for another attempt
         QCOMPARE(a->dialog->Button1->text(), QStringLiteral("Giriş!"));
     }
+}
+
+void TstLogin::typedTurkishIMatchesStoredI()
+{
+    // The boxes force Turkish upper case: "temsilci" arrives as "TEMSİLCİ",
+    // the account was stored as "TEMSILCI"; the server takes them as one.
+    FakeSeams seams;
+    setWorkstation(QStringLiteral("WS-TEMSILCI"));
+    auto a = attempt(*m_server, QStringLiteral("TEMSİLCİ"), QStringLiteral("1111"));
+    QCOMPARE(a->dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(a->steps, QStringList{"customer"}); // a representative chooses a customer next
+    QCOMPARE(m_session.snapshot().ADI(), QStringLiteral("TEMSILCI"));
+    RememberedLogin saved;
+    QVERIFY(ReadRememberedLogin(&saved));
+    QCOMPARE(saved.isim, QStringLiteral("TEMSİLCİ")); // as typed
 }
 
 void TstLogin::unknownWorkstationShowsRequestForm()

@@ -274,16 +274,24 @@ private slots:
     void sending_data()
     {
         QTest::addColumn<bool>("serverStores");
+        QTest::addColumn<bool>("already");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("refreshed");
-        QTest::newRow("stored") << true << "Siparişiniz Gönderildi !" << int(mtInformation) << 1;
-        QTest::newRow("refused") << false << "Sipariş Göndermede Hata" << int(mtError) << 0;
+        QTest::newRow("stored") << true << false << "Siparişiniz Gönderildi !" << int(mtInformation) << 1;
+        QTest::newRow("already stored") << true << true << "Siparişiniz daha önce kaydedilmiş. Sipariş No: 77"
+                                        << int(mtInformation) << 1;
+        QTest::newRow("refused") << false << false << "Sipariş Göndermede Hata" << int(mtError) << 0;
     }
     void sending()
     {
         QFETCH(bool, serverStores);
+        QFETCH(bool, already);
         stored = serverStores;
+        if (serverStores)
+            server->setExtra([already](const QString &m) {
+                return m == "SiparisKaydet" ? QJsonObject{{"order", QJsonObject{{"IDNO", 77}, {"already", already}}}} : QJsonObject();
+            });
         fillBasket(1);
         QString warning, summary;
         seams->onDialog = [&](QDialog *d) {
@@ -311,6 +319,7 @@ private slots:
         QCOMPARE(p[4].toString(), QString("Salı öğleden önce"));
         QCOMPARE(p[5].toInt(), 55);    // _verenid
         QCOMPARE(p[6].toInt(), 32);    // _kargoyeni: MNG
+        QCOMPARE(calls[0].request["key"].toString().size(), 36); // the order key, a UUID
         QFETCH(QString, message);
         QCOMPARE(seams->dialogTexts(), QStringList{message});
         QTEST(seams->dialogs[0].kind, "kind");
@@ -331,6 +340,37 @@ private slots:
         GonderClick(form->context, form.get(), sepet, QString(), "5,00", [this] { ++refreshes; });
         QCOMPARE(seams->dialogTexts(), (QStringList{QString::fromUtf8(kConnectionFailedText), "Sipariş Göndermede Hata"}));
         QCOMPARE(refreshes, 0);
+    }
+
+    void resendAfterLostReply()
+    {
+        // The first send is stored but its reply lost; the resend, with the
+        // same key, is answered "already stored" and the dealer is told so.
+        fillBasket(1);
+        int sends = 0;
+        server->setHandler([&](const QString &m, const QJsonArray &p) -> QJsonArray {
+            if (m == "SiparisKaydet" && ++sends == 1)
+                throw FakeWireServer::Drop();
+            return answer(m, p);
+        });
+        server->setExtra([](const QString &m) {
+            return m == "SiparisKaydet" ? QJsonObject{{"order", QJsonObject{{"IDNO", 4711}, {"already", true}}}} : QJsonObject();
+        });
+        seams->onDialog = [](QDialog *d) {
+            auto *o = qobject_cast<TONAYSIP *>(d);
+            o->boxkargo->button(0)->click();
+            o->Button1->click();
+            return o->result();
+        };
+        GonderClick(form->context, form.get(), sepet, QString(), "5,00", [this] { ++refreshes; });
+        const auto calls = callsOf("SiparisKaydet");
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(!calls[0].request["key"].toString().isEmpty());
+        QCOMPARE(calls[1].request["key"], calls[0].request["key"]);
+        QVERIFY(seams->errors.isEmpty());
+        QCOMPARE(seams->dialogTexts(), QStringList{"Siparişiniz daha önce kaydedilmiş. Sipariş No: 4711"});
+        QCOMPARE(seams->dialogs[0].kind, int(mtInformation));
+        QCOMPARE(refreshes, 1);
     }
 
     void serverErrorWhileSending()

@@ -25,9 +25,14 @@ public:
     struct Call {
         QString method; // without "TServerMethods1."
         QJsonArray params;
+        QJsonObject request; // the whole request frame (its "key", ...)
     };
-    // Returns the reply's result array; throwing std::runtime_error answers an error.
+    // Returns the reply's result array; throwing std::runtime_error answers an
+    // error, throwing Drop closes the connection without a reply (a lost reply).
     using Handler = std::function<QJsonArray(const QString &method, const QJsonArray &params)>;
+    struct Drop {};
+    // Members a reply carries beside its result ("order").
+    using Extra = std::function<QJsonObject(const QString &method)>;
 
     // Listens on `port` (0: a free one) from the start.
     explicit FakeWireServer(quint16 port = 0) : m_port(port)
@@ -45,6 +50,11 @@ public:
     {
         QMutexLocker l(&m_lock);
         m_handler = std::move(h);
+    }
+    void setExtra(Extra e)
+    {
+        QMutexLocker l(&m_lock);
+        m_extra = std::move(e);
     }
     QList<Call> calls() const
     {
@@ -135,14 +145,21 @@ private:
                     const QString method = frame.value("call").toString().mid(int(qstrlen("TServerMethods1.")));
                     const QJsonArray params = frame.value("params").toArray();
                     Handler h;
+                    Extra extra;
                     {
                         QMutexLocker l(&m_lock);
-                        m_calls << Call{method, params};
+                        m_calls << Call{method, params, frame};
                         h = m_handler;
+                        extra = m_extra;
                     }
+                    if (extra)
+                        reply = extra(method);
                     reply.insert("id", frame.value("id"));
                     try {
                         reply.insert("result", h ? h(method, params) : QJsonArray());
+                    } catch (const Drop &) {
+                        s->abort();
+                        return;
                     } catch (const std::exception &e) {
                         reply.insert("error", QString::fromUtf8(e.what()));
                     }
@@ -155,6 +172,7 @@ private:
 
     mutable QMutex m_lock;
     Handler m_handler;
+    Extra m_extra;
     QList<Call> m_calls;
     QSemaphore m_ready;
     std::atomic<bool> m_stop{false};
