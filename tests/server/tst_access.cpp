@@ -140,6 +140,7 @@ private slots:
     void resendAnsweredAlreadyStored();
     void orderKeyRules_data();
     void orderKeyRules();
+    void tlsWhenTheServerHasACertificate();
 
 private:
     Items itemsOf(const TestSession &s);
@@ -569,6 +570,39 @@ void TstAccess::orderKeyRules()
         {"params", QJsonArray{w.write(&m_demo.record), 1001, 1, 4, QString(), m_demo->Sirano(), 8}}});
     QCOMPARE(reply.value("id").toInt(), 1);
     QCOMPARE(reply.contains("result"), accepted);
+}
+
+void TstAccess::tlsWhenTheServerHasACertificate()
+{
+    const QString tls = QStringLiteral(ZERDA_SOURCE_DIR "/tests/support/tls/");
+    TestServer server({QStringLiteral("--items"), QStringLiteral("20"), QStringLiteral("--tls-cert"), tls + "server.crt",
+                       QStringLiteral("--tls-key"), tls + "server.key"});
+    QVERIFY(server.start());
+    const auto connection = [&](const QString &encryption, const QString &ca, const QString &token = QString()) {
+        auto c = std::make_unique<DSConnection>();
+        c->Params["HostName"] = QStringLiteral("127.0.0.1");
+        c->Params["Port"] = QString::number(server.port());
+        c->Params["Encryption"] = encryption;
+        c->Params["CACertificate"] = ca;
+        c->Params["SessionToken"] = token;
+        c->connectTimeoutMs = 3000;
+        return c;
+    };
+    // Plain TCP to a TLS port, or TLS without trusting the certificate: no connection.
+    QVERIFY_THROWS_EXCEPTION(ConnectionError, connection(QStringLiteral("none"), QString())->Open());
+    QVERIFY_THROWS_EXCEPTION(ConnectionError, connection(QStringLiteral("tls"), QString())->Open());
+    // Trusting it: the login and the calls go through TLS.
+    auto c = connection(QStringLiteral("tls"), tls + "server.crt");
+    c->Open();
+    TServerMethods1Client proxy(c.get());
+    QString token;
+    QCOMPARE(proxy.OturumAc(kDemoPc, QStringLiteral("DEMO"), QStringLiteral("1234"), token), 1);
+    QVERIFY(!token.isEmpty());
+    auto next = connection(QStringLiteral("tls"), tls + "server.crt", token);
+    next->Open();
+    QVERIFY(next->sessionAccepted());
+    TServerMethods1Client proxy2(next.get());
+    QVERIFY(proxy2.SepetVer2(1001)->rowCount() > 0);
 }
 
 QTEST_GUILESS_MAIN(TstAccess)

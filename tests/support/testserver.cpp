@@ -47,7 +47,7 @@ bool TestServer::start()
     m_process.start(QStringLiteral(ZERDA_SERVER_BIN), args);
     if (!m_process.waitForStarted(5000))
         return false;
-    static const QRegularExpression line(QStringLiteral("^zerda-server listening on \\S+ port (\\d+) http (\\d+)$"));
+    static const QRegularExpression line(QStringLiteral("^zerda-server listening on \\S+ port (\\d+) http (\\d+)( tls)?$"));
     const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
         while (m_process.canReadLine()) {
