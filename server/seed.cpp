@@ -168,18 +168,27 @@ void seedPeople(QSqlDatabase &d)
               f.ind1, f.ind2, 0.0, 0.0, f.borc, f.alacak, f.vade, f.vadeTutar});
     }
 
-    struct User { int sirano; const char *adi; const char *sifre; int carino; int tip; int aktif; const char *mail; QVariant satici; };
+    // Passwords (README: DEMO 1234, AKDENIZ 3333, KUZEY 4444, TEMSILCI 1111,
+    // BOLGE 2222, PASIF 9999) hashed once when this table was written, so a
+    // new database costs no hashing: tests start many.
+    struct User { int sirano; const char *adi; const char *hash; int carino; int tip; int aktif; const char *mail; QVariant satici; };
     const User users[] = {
-        {1, "DEMO", "1234", 1001, 0, 1, "hakan@yildizoto.com.tr", QVariant()},
-        {2, "AKDENIZ", "3333", 1002, 3, 1, "serkan@akdenizotomotiv.com.tr", QVariant()},
-        {3, "KUZEY", "4444", 1003, 4, 1, "oguz@kuzeyotoelektrik.com", QVariant()},
-        {4, "TEMSILCI", "1111", 1001, 1, 1, "murat.kaya@zerdaoto.com.tr", 1},
-        {5, "BOLGE", "2222", 1005, 2, 1, "elif.demir@zerdaoto.com.tr", 2},
-        {6, "PASIF", "9999", 1004, 0, 0, "mehmet@anadolurot.com.tr", QVariant()},
+        {1, "DEMO", "$argon2id$v=19$m=65536,t=2,p=1$ZqX/wxi1NIXoLOOqElLy0g$4g9UPcD84dargBeLq99y+nP6Q959UU1G+hzuGHlCFyI",
+         1001, 0, 1, "hakan@yildizoto.com.tr", QVariant()},
+        {2, "AKDENIZ", "$argon2id$v=19$m=65536,t=2,p=1$2SpdtR/Ib98oVhc6zzKDHg$yC1wC7j6wt1s3mVMlVsDCOqfkstm3g3MbqkDrpDe8M4",
+         1002, 3, 1, "serkan@akdenizotomotiv.com.tr", QVariant()},
+        {3, "KUZEY", "$argon2id$v=19$m=65536,t=2,p=1$lRvKNs7xMvK5hd1NZ1V7Yw$AzUuxziFxycLRLD95QMWDwUiUiOQ56QbWYyH6Pl3pg8",
+         1003, 4, 1, "oguz@kuzeyotoelektrik.com", QVariant()},
+        {4, "TEMSILCI", "$argon2id$v=19$m=65536,t=2,p=1$zse1arhpLtK3vVq7xVn3yw$LJpo9IpZnX1WBjodiST4q7XK5nVZ9BQorkh39/dT0Xg",
+         1001, 1, 1, "murat.kaya@zerdaoto.com.tr", 1},
+        {5, "BOLGE", "$argon2id$v=19$m=65536,t=2,p=1$iNvQK33kPsb8QTd9c36p/g$ZmNvfw86U965X3nb5Psm5qq3rKxxNOnEZvq1UQYLZWY",
+         1005, 2, 1, "elif.demir@zerdaoto.com.tr", 2},
+        {6, "PASIF", "$argon2id$v=19$m=65536,t=2,p=1$7Qodg4+XSb1Y0TDy1vpLEA$1FGbgx7zA9aX4mD87S8TU7Vzec1shHOu62VAZFa8ZVo",
+         1004, 0, 0, "mehmet@anadolurot.com.tr", QVariant()},
     };
     for (const User &u : users)
         exec(d, "INSERT INTO kullanici VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-             {u.sirano, u.adi, passwords::hash(QString::fromLatin1(u.sifre)), u.carino, u.tip, u.aktif, u.mail, u.satici});
+             {u.sirano, u.adi, QString::fromLatin1(u.hash), u.carino, u.tip, u.aktif, u.mail, u.satici});
 
     const char *const stations[][2] = {
         {"ZERDA-DEMO-0001", "DEMO"}, {"ZERDA-TIP3-0001", "AKDENIZ"}, {"ZERDA-TIP4-0001", "KUZEY"},

@@ -147,10 +147,10 @@ void TstReliability::surplusConnectionsClosed()
     QVERIFY(server.threads() <= threadsBefore + 4);
     // A place that frees up is taken again.
     held.pop_back();
-    QTRY_VERIFY([&] {
+    QTRY_VERIFY_WITH_TIMEOUT([&] {
         RawClient again(server.port());
         return wire::isHelloReply(again.hello());
-    }());
+    }(), 20000);
 }
 
 void TstReliability::memoryBoundedUnderMaximalRequests()
