@@ -190,7 +190,11 @@ QVariant scalar(QSqlDatabase &d, const QString &sql, std::initializer_list<QVari
     return q.next() ? q.value(0) : QVariant();
 }
 
-Transaction::Transaction(QSqlDatabase &d) : m_db(d)
+namespace {
+std::mutex g_writers;
+}
+
+Transaction::Transaction(QSqlDatabase &d) : m_db(d), m_turn(g_writers)
 {
     // IMMEDIATE takes the write lock up front, so two writers queue on the
     // busy timeout instead of failing when a read lock would be upgraded.
@@ -203,12 +207,14 @@ Transaction::~Transaction()
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
     }
+    // m_turn goes last: the next writer starts after the rollback.
 }
 
 void Transaction::commit()
 {
     run(m_db, QStringLiteral("COMMIT"));
     m_done = true;
+    m_turn.unlock();
 }
 
 } // namespace db

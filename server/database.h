@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <mutex>
 #include <stdexcept>
 
 // A failure the caller sees as the error text of its call.
@@ -37,7 +38,9 @@ QSqlQuery run(QSqlDatabase &d, const QString &sql, std::initializer_list<QVarian
 QVariant scalar(QSqlDatabase &d, const QString &sql, std::initializer_list<QVariant> binds = {});
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless committed:
-// a writing call either stores everything or nothing.
+// a writing call either stores everything or nothing. Writers of this process
+// queue on one lock first, so they take turns instead of polling SQLite's
+// busy handler (which, with every commit on the disk, can starve a writer).
 class Transaction
 {
 public:
@@ -49,6 +52,7 @@ public:
 
 private:
     QSqlDatabase &m_db;
+    std::unique_lock<std::mutex> m_turn;
     bool m_done = false;
 };
 

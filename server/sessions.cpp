@@ -72,11 +72,16 @@ std::optional<Principal> resolve(QSqlDatabase &d, const QString &token, int idle
     q.finish();
     const qint64 t = now();
     if (t - last > idleSeconds) {
+        db::Transaction tx(d);
         db::run(d, QStringLiteral("DELETE FROM oturum WHERE anahtar = ?"), {key});
+        tx.commit();
         return std::nullopt;
     }
-    if (t - last >= kTouchEverySeconds)
+    if (t - last >= kTouchEverySeconds) {
+        db::Transaction tx(d);
         db::run(d, QStringLiteral("UPDATE oturum SET sonkullanim = ? WHERE anahtar = ?"), {t, key});
+        tx.commit();
+    }
     return principalOf(d, user);
 }
 
