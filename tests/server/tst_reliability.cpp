@@ -147,10 +147,15 @@ void TstReliability::surplusConnectionsClosed()
     QVERIFY(server.threads() <= threadsBefore + 4);
     // A place that frees up is taken again.
     held.pop_back();
-    QTRY_VERIFY_WITH_TIMEOUT([&] {
+    // (Tried by hand: each try takes a place for a moment.)
+    bool served = false;
+    for (int i = 0; i < 200 && !served; ++i) {
         RawClient again(server.port());
-        return wire::isHelloReply(again.hello());
-    }(), 20000);
+        served = wire::isHelloReply(again.hello());
+        if (!served)
+            QTest::qWait(100);
+    }
+    QVERIFY(served);
 }
 
 void TstReliability::memoryBoundedUnderMaximalRequests()
