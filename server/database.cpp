@@ -71,6 +71,17 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS oturum ("
     " anahtar TEXT PRIMARY KEY, kullanici INTEGER NOT NULL REFERENCES kullanici(sirano),"
     " acilis INTEGER NOT NULL, sonkullanim INTEGER NOT NULL)",
+    // Mail and requests sent from the program (tur 'mail' or 'istek'). The
+    // server sends no mail: the demo web site lists them. A requested
+    // password is kept only as a hash (sifreozeti), never as text.
+    "CREATE TABLE IF NOT EXISTS istek ("
+    " sirano INTEGER PRIMARY KEY AUTOINCREMENT, tur TEXT NOT NULL, zaman TEXT NOT NULL,"
+    " bilgisayarid TEXT NOT NULL, kullanici INTEGER NOT NULL REFERENCES kullanici(sirano),"
+    " carino INTEGER NOT NULL REFERENCES cari(carino), baslik TEXT NOT NULL, firmaadi TEXT NOT NULL,"
+    " adres1 TEXT NOT NULL, adres2 TEXT NOT NULL, ilce TEXT NOT NULL, sehir TEXT NOT NULL,"
+    " telefon TEXT NOT NULL, fax TEXT NOT NULL, vd TEXT NOT NULL, vn TEXT NOT NULL, yetkili TEXT NOT NULL,"
+    " kullaniciadi TEXT NOT NULL, sifreozeti TEXT NOT NULL, mail TEXT NOT NULL, kargoambar TEXT NOT NULL,"
+    " konu TEXT NOT NULL)",
 };
 
 // Columns added after the first release, for databases made before them.

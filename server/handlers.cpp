@@ -31,6 +31,9 @@ const QHash<QString, Handler> &handlerTable()
         {QStringLiteral("KayanYaziGetir"), &KayanYaziGetir},
         {QStringLiteral("AcilisReklamAdet"), &AcilisReklamAdet},
         {QStringLiteral("AcilisEkranlarVer2"), &AcilisEkranlarVer2},
+        {QStringLiteral("MailGonserCari"), &MailGonserCari},
+        {QStringLiteral("MailGonserCariNormal"), &MailGonserCariNormal},
+        {QStringLiteral("CariDurumVer"), &CariDurumVer},
     };
     return table;
 }

@@ -92,4 +92,8 @@ QJsonArray SepetSayisi(CallContext &, const CallArgs &);
 QJsonArray KayanYaziGetir(CallContext &, const CallArgs &);
 QJsonArray AcilisReklamAdet(CallContext &, const CallArgs &);
 QJsonArray AcilisEkranlarVer2(CallContext &, const CallArgs &);
+// Requests and the card-payment balance
+QJsonArray MailGonserCari(CallContext &, const CallArgs &);
+QJsonArray MailGonserCariNormal(CallContext &, const CallArgs &);
+QJsonArray CariDurumVer(CallContext &, const CallArgs &);
 } // namespace handlers

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "pictures.h"
+#include "requeststore.h"
 #include "webpages.h"
 
 #include <QPointer>
@@ -114,6 +115,14 @@ QByteArray HttpServer::respond(const QByteArray &method, const QByteArray &targe
         return response(200, html, web::requestPage(query), !head);
     if (path == QLatin1String("/nuvelkart.html"))
         return response(200, html, web::paymentPage(query), !head);
+    if (path == QLatin1String("/istekler.html")) {
+        QSqlDatabase d = QSqlDatabase::database(m_connectionName, false);
+        try {
+            return response(200, html, web::requestsPage(recentRequests(d, 100)), !head);
+        } catch (const CallError &) {
+            return response(500, "text/plain; charset=utf-8", textBody("Sunucu hatasi"), !head);
+        }
+    }
     if (path == QLatin1String("/exe/zerdasetup.exe"))
         return response(200, "application/octet-stream", web::installerScript(), !head);
     if (path == QLatin1String("/resimgoster.ashx")) {

@@ -10,6 +10,12 @@ double round2(double v)
     return RoundTo2(v);
 }
 
+QString moneyText(double amount)
+{
+    static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    return tr.toString(round2(amount), 'f', 2);
+}
+
 QString discountText(const Rates &rates)
 {
     static const QLocale tr(QLocale::Turkish, QLocale::Turkey);

@@ -11,6 +11,9 @@ using Rates = IndirimOranlari;
 // Two decimals, halves away from zero on the decimal value (RoundTo2).
 double round2(double v);
 
+// "12.345,67": two decimals with the Turkish separators.
+QString moneyText(double amount);
+
 // "10+5", "12,5"; "0" when no rate applies.
 QString discountText(const Rates &rates);
 

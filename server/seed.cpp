@@ -334,6 +334,7 @@ bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
         seedShipping(d);
         seedCatalogue(d, items);
         seedBasket(d, items);
+        seedRequests(d);
         db::setSetting(d, QStringLiteral("beklenensurum"), QStringLiteral("8"));
         db::setSetting(d, QStringLiteral("kayanyazi"),
                        QStringLiteral("Yeni sezon fren balatası kampanyası başladı!  ·  Saat 16:00'ya kadar verilen siparişler aynı gün kargoda."));

@@ -15,6 +15,9 @@ bool setPassword(QSqlDatabase &d, const QString &userName, const QString &passwo
 // Hashes passwords that older demo databases kept as plain text.
 bool upgradePasswords(QSqlDatabase &d, int *upgraded, QString *error);
 
+// The demo's received requests (seed_requests.cpp).
+void seedRequests(QSqlDatabase &d);
+
 // Adds or moves a workstation identifier to the account with that user name.
 bool registerWorkstation(QSqlDatabase &d, const QString &id, const QString &userName, QString *error);
 

@@ -1,6 +1,9 @@
 #include "webpages.h"
 
+#include "requeststore.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace web {
 
@@ -28,6 +31,38 @@ QString value(const QUrlQuery &q, const char *key)
     return q.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
 }
 
+// The lines of a message as the program sends it: comma-separated, a line
+// with blanks, commas or quotes in double quotes with its quotes doubled.
+QStringList commaTextLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype i = 0;
+    while (i <= text.size()) {
+        QString line;
+        if (i < text.size() && text[i] == u'"') {
+            for (++i; i < text.size(); ++i) {
+                if (text[i] == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        line += u'"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                line += text[i];
+            }
+        }
+        const qsizetype comma = text.indexOf(u',', i);
+        line += text.mid(i, comma < 0 ? -1 : comma - i);
+        lines << line;
+        if (comma < 0)
+            break;
+        i = comma + 1;
+    }
+    return lines;
+}
+
 QByteArray page(const QString &title, const QString &body)
 {
     return QStringLiteral(
@@ -46,6 +81,7 @@ QByteArray homePage()
         "<h2>Hoş geldiniz</h2><p>Zerda Otomotiv bayilerine 500.000'i aşkın kalem yedek parçayı "
         "B2B sipariş programı ile sunar.</p><ul>"
         "<li><a href=\"/iletisim.html\">İletişim</a></li>"
+        "<li><a href=\"/istekler.html\">Programdan gelen mail ve istekler</a></li>"
         "<li><a href=\"/exe/ZerdaSetup.exe\">Zerda B2B programını indir</a></li></ul>"));
 }
 
@@ -88,9 +124,47 @@ QByteArray paymentPage(const QUrlQuery &query)
         "<tr><td class=\"k\">Firma</td><td>%2</td></tr>"
         "<tr><td class=\"k\">Şube</td><td>%3</td></tr>"
         "<tr><td class=\"k\">Bakiye</td><td>%4 TL</td></tr></table>"
-        "<p>Tanıtım sitesinde ödeme alınmaz.</p>")
+        "<p>Tanıtım sitesinde ödeme alınmaz; bu sayfa kart bilgisi istemez.</p>")
         .arg(esc(value(query, "carino")), esc(value(query, "firmasi")), esc(value(query, "sube")), esc(value(query, "bakiye")));
     return page(QStringLiteral("Online Ödeme - Zerda Otomotiv"), body);
+}
+
+QByteArray requestsPage(const QList<ReceivedRequest> &requests)
+{
+    QString body = QStringLiteral("<h2>Programdan Gelen Mail ve İstekler</h2>"
+                                  "<p>Tanıtım sunucusu mail göndermez; gelenler burada listelenir (en yenisi üstte).</p>");
+    if (requests.isEmpty())
+        body += QStringLiteral("<p>Henüz mail veya istek gelmedi.</p>");
+    const struct { const char *name, *caption; } rows[] = {
+        {"firmaadi", "Firma"}, {"adres1", "Adres"}, {"adres2", "Adres2"}, {"ilce", "İlçe"}, {"sehir", "Şehir"},
+        {"telefon", "Telefon"}, {"fax", "Fax"}, {"vd", "Vergi Dairesi"}, {"vn", "Vergi No"}, {"yetkili", "Yetkili"},
+        {"kullaniciadi", "Kullanıcı"}, {"mail", "Mail"}, {"kargoambar", "Kargo Ambar"},
+    };
+    for (const ReceivedRequest &r : requests) {
+        body += QStringLiteral("<h3>#%1 %2</h3><table>").arg(r.sirano).arg(esc(r.field("baslik")));
+        body += QStringLiteral("<tr><td class=\"k\">Geliş</td><td>%1</td></tr>"
+                               "<tr><td class=\"k\">Tür</td><td>%2</td></tr>"
+                               "<tr><td class=\"k\">Cari No</td><td>%3</td></tr>"
+                               "<tr><td class=\"k\">Bilgisayar ID</td><td><code>%4</code></td></tr>")
+                    .arg(esc(r.zaman), r.tur == QLatin1String("mail") ? QStringLiteral("Mail") : QStringLiteral("İstek"))
+                    .arg(r.carino)
+                    .arg(esc(r.bilgisayarid));
+        for (const auto &row : rows) {
+            const QString v = r.field(row.name);
+            if (!v.isEmpty())
+                body += QStringLiteral("<tr><td class=\"k\">%1</td><td>%2</td></tr>").arg(QString::fromUtf8(row.caption), esc(v));
+        }
+        if (!r.field("konu").isEmpty()) {
+            QStringList lines = commaTextLines(r.field("konu"));
+            for (QString &line : lines)
+                line = esc(line);
+            body += QStringLiteral("<tr><td class=\"k\">Mesaj</td><td>%1</td></tr>").arg(lines.join(QStringLiteral("<br>")));
+        }
+        if (r.sifreVar)
+            body += QStringLiteral("<tr><td class=\"k\">Şifre</td><td>istendi (gösterilmez)</td></tr>");
+        body += QStringLiteral("</table>");
+    }
+    return page(QStringLiteral("Mail ve İstekler - Zerda Otomotiv"), body);
 }
 
 QByteArray notFoundPage()
