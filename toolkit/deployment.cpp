@@ -39,9 +39,13 @@ Deployment Deployment::fromFile(const QString &path, bool *ok)
         return d;
     d.serverHost = ini.value("server", "host", d.serverHost);
     d.serverPort = ini.value("server", "port", QString::number(d.serverPort)).toInt();
-    d.webSiteBase = ini.value("web", "base", d.webSiteBase);
-    if (!d.webSiteBase.endsWith(u'/'))
-        d.webSiteBase += u'/';
+    const auto withSlash = [](QString base) { return base.endsWith(u'/') ? base : base + u'/'; };
+    d.webSiteBase = withSlash(ini.value("web", "base", d.webSiteBase));
+    // Without its own entry the secure site is the web site over HTTPS.
+    QString secure = d.webSiteBase;
+    if (secure.startsWith(QLatin1String("http://")))
+        secure.replace(0, 4, QStringLiteral("https"));
+    d.secureWebSiteBase = withSlash(ini.value("web", "secure_base", secure));
     d.updateServer = ini.value("update", "server", d.updateServer);
     d.systemRoot = ini.value("workstation", "system_root", d.systemRoot);
     const QString tls = ini.value("server", "tls", QStringLiteral("0")).trimmed().toLower();

@@ -11,6 +11,9 @@ struct Deployment {
     QString serverHost = QStringLiteral("127.0.0.1");
     int serverPort = 9090;
     QString webSiteBase = QStringLiteral("http://127.0.0.1:8080/"); // ends with "/"
+    // The same site where it takes payments and shows the contact page: HTTPS
+    // at the distributor; the demo site on loopback has plain HTTP only.
+    QString secureWebSiteBase = QStringLiteral("http://127.0.0.1:8080/"); // ends with "/"
     QString updateServer = QStringLiteral("http://127.0.0.1:8080"); // installer at /exe/ZerdaSetup.exe
     QMap<QString, QString> workstationAliases; // disk serial -> registered identifier
     QString systemRoot = QStringLiteral("/");  // where /sys and /run are read (tests use a fake tree)
