@@ -4,7 +4,6 @@
 #include "async.h"
 #include "busyindicator.h"
 #include "deployment.h"
-#include "desktop.h"
 #include "girisform.h"
 #include "identity.h"
 #include "messages.h"
@@ -16,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +25,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TForm1::TForm1(QWidget *parent)
@@ -103,11 +100,6 @@ void TForm1::buildHeader(QVBoxLayout *root)
     TekPencere->setToolTip(QStringLiteral("Sunucuya bağlanılamadığında her deneme için ayrı bir mesaj yerine denemeleri sayan tek bir pencere gösterir."));
     connect(TekPencere, &QAction::toggled, this, [](bool on) { Preferences::setConnectionErrorsInOneWindow(on); });
     connect(G1, &QAction::triggered, this, [this] { G1Click(); });
-    connect(WebSiteItem, &QAction::triggered, this, [this] {
-        OpenOnDesktop(Deployment::current().webSiteBase);
-        araedit->selectAll();
-        araedit->setFocus();
-    });
 
     Button3 = new QToolButton;
     Button3->setText(QStringLiteral("Menü"));

@@ -2,6 +2,7 @@
 
 #include "baskettab.h"
 #include "mainwindow.h"
+#include "requests.h"
 #include "stocklists.h"
 
 Subsystems installSubsystems(TForm1 &form)
@@ -9,6 +10,7 @@ Subsystems installSubsystems(TForm1 &form)
     Subsystems s;
     s.catalogue = new StockLists(form, form.context(), &form);
     s.basket = new BasketTab(form, form.context(), &form);
+    s.requests = new Requests(form, form.context(), &form);
 
     // Item entry adds to and changes the basket; the basket opens item entry on a line.
     BasketTab *basket = s.basket;

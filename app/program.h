@@ -5,10 +5,12 @@
 class TForm1;
 class StockLists;
 class BasketTab;
+class Requests;
 
 struct Subsystems {
     StockLists *catalogue = nullptr;
     BasketTab *basket = nullptr;
+    Requests *requests = nullptr;
 };
 
 Subsystems installSubsystems(TForm1 &form);
