@@ -37,7 +37,13 @@ Requests::Requests(Shell &shell, const SessionContext &session, QObject *parent,
     connect(ss, &ShellTab::shown, this, [this] { guarded([this] { ssShow(); }); });
 }
 
-Requests::~Requests() = default;
+Requests::~Requests()
+{
+    // The pages are the subsystem's, though they sit in the window's tabs.
+    delete WebBrowser1.data();
+    delete sitem.data();
+    delete iletisimadres.data();
+}
 
 void Requests::M1Click()
 {
@@ -58,7 +64,7 @@ void Requests::WebSiteItemClick()
     m_shell.searchBox()->setFocus();
 }
 
-WebBrowser *Requests::embeddedBrowser(WebBrowser *&browser, ShellTab *tab)
+WebBrowser *Requests::embeddedBrowser(QPointer<WebBrowser> &browser, ShellTab *tab)
 {
     if (!browser && m_platform.embedded) {
         browser = m_platform.embedded();

@@ -5,12 +5,13 @@
 #include "tabload.h"
 #include "webbrowser.h"
 
+#include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
 class BusyIndicator;
-class QLabel;
 class SessionContext;
 class Shell;
 class ShellTab;
@@ -27,9 +28,9 @@ public:
     ShellTab *ss;          // "Sanal Pos"
     BusyIndicator *gifsanalpos;
     // Made when first needed: a tab that is never shown starts no browser.
-    WebBrowser *WebBrowser1 = nullptr; // the contact page
-    QLabel *iletisimadres = nullptr;   // the contact page's address, without an embedded browser
-    WebBrowser *sitem = nullptr;       // the card-payment page
+    QPointer<WebBrowser> WebBrowser1;  // the contact page
+    QPointer<QLabel> iletisimadres;    // the contact page's address, without an embedded browser
+    QPointer<WebBrowser> sitem;        // the card-payment page
 
     void M1Click();
     void N4Click() { SifreIstegiAc(); }
@@ -43,7 +44,7 @@ private:
     LoadSteps<QString> balanceSteps();
     // The page for the balance the server sent: embedded, external or a message.
     void OdemeSayfasiAc(const QString &bakiye, int carino, const QString &firmasi);
-    WebBrowser *embeddedBrowser(WebBrowser *&browser, ShellTab *tab);
+    WebBrowser *embeddedBrowser(QPointer<WebBrowser> &browser, ShellTab *tab);
 
     Shell &m_shell;
     const SessionContext &m_session;

@@ -14,6 +14,7 @@ ClientFixture::ClientFixture(TestServer &server, const QString &user)
 {
     Deployment::current().serverHost = QStringLiteral("127.0.0.1");
     Deployment::current().webSiteBase = QStringLiteral("http://127.0.0.1:%1/").arg(server.httpPort());
+    Deployment::current().secureWebSiteBase = Deployment::current().webSiteBase;
     subsystems = installSubsystems(*form);
     if (!testLogin(server, form->bagc, form->sbilgi, user))
         qFatal("could not log in to the test server");

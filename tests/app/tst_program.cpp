@@ -2,6 +2,7 @@
 #include "baskettab.h"
 #include "clientfixture.h"
 #include "datagrid.h"
+#include "deployment.h"
 #include "fakeseams.h"
 #include "shelltab.h"
 #include "stocklists.h"
@@ -23,6 +24,7 @@ private slots:
     void basketLineOpensItemEntry();
     void stockListFitsTheWindow_data();
     void stockListFitsTheWindow();
+    void generalMenuReachesTheRequests();
 };
 
 // Item entry dialogs opened, by stock number; each is cancelled.
@@ -108,6 +110,27 @@ void TstProgram::stockListFitsTheWindow()
     QCOMPARE(grid->view()->horizontalScrollBar()->maximum(), 0);
     const QString shot = QDir::temp().filePath(QStringLiteral("stock-%1x%2.png").arg(window.width()).arg(window.height()));
     QVERIFY(client.form->grab().save(shot));
+}
+
+void TstProgram::generalMenuReachesTheRequests()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    QVERIFY(QTest::qWaitForWindowActive(client.form.get()));
+    QStringList opened;
+    seams.onDialog = [&](QDialog *d) {
+        opened << QString::fromLatin1(d->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    client.form->M1->trigger();
+    client.form->N4->trigger();
+    QCOMPARE(opened, (QStringList{"Tmailform", "Tkullanicikayit"}));
+    client.form->WebSiteItem->trigger();
+    QCOMPARE(seams.opened.size(), 1); // the subsystem opens it; the window no longer does
+    QCOMPARE(seams.opened.first().first, Deployment::current().webSiteBase);
+    QCOMPARE(QApplication::focusWidget(), client.form->araedit);
 }
 
 QTEST_MAIN(TstProgram)
