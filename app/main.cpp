@@ -8,6 +8,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The embedded browsers share the window's OpenGL contexts; this must be
+    // asked for before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zerda Otomotiv B2B"));
     applyTheme(app);
