@@ -4,6 +4,7 @@
 #include "callframe.h"
 #include "messages.h"
 #include "requestchecks.h"
+#include "sendbuttons.h"
 #include "session.h"
 
 #include <QFormLayout>
@@ -79,21 +80,14 @@ Tkullanicikayit::Tkullanicikayit(QWidget *owner, const DSConnection &bagc, const
     lblid->setObjectName(QStringLiteral("lblid"));
     lblid->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    Button2 = new QPushButton(QStringLiteral("Gönder"));
-    Button1 = new QPushButton(QStringLiteral("Kapat"));
-    for (QPushButton *b : {Button2, Button1}) {
-        b->setAutoDefault(false);
-        b->setMinimumHeight(32);
-    }
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(lblid, 1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    const SendButtons buttons = makeSendButtons(lblid);
+    Button2 = buttons.gonder;
+    Button1 = buttons.kapat;
 
     auto *root = new QVBoxLayout(this);
     root->addWidget(firma);
     root->addWidget(kullanici);
-    root->addLayout(buttons);
+    root->addLayout(buttons.row);
 
     QWidget *previous = nullptr;
     for (QLineEdit *e : {firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili, kullaniciadi, sifre, mail,

@@ -4,10 +4,10 @@
 #include "callframe.h"
 #include "messages.h"
 #include "requestchecks.h"
+#include "sendbuttons.h"
 #include "session.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -39,20 +39,13 @@ Tmailform::Tmailform(QWidget *owner, const DSConnection &bagc, const Session &sb
     form->addRow(QStringLiteral("Konu:"), baslik);
     form->addRow(QStringLiteral("Mail:"), konu);
 
-    Button2 = new QPushButton(QStringLiteral("Gönder"));
-    Button1 = new QPushButton(QStringLiteral("Kapat"));
-    for (QPushButton *b : {Button2, Button1}) {
-        b->setAutoDefault(false);
-        b->setMinimumHeight(32);
-    }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    const SendButtons buttons = makeSendButtons();
+    Button2 = buttons.gonder;
+    Button1 = buttons.kapat;
 
     auto *root = new QVBoxLayout(this);
     root->addLayout(form, 1);
-    root->addLayout(buttons);
+    root->addLayout(buttons.row);
 
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

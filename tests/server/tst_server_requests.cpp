@@ -33,6 +33,18 @@ QStringList requestTexts(const QString &tag)
     return t;
 }
 
+int sendMail(TServerMethods1Client &proxy, const QStringList &t, const QString &konu)
+{
+    return proxy.MailGonserCariNormal(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12],
+                                      t[13], t[14], t[15], konu);
+}
+
+int sendRequest(TServerMethods1Client &proxy, const QStringList &t)
+{
+    return proxy.MailGonserCari(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13],
+                                t[14], t[15]);
+}
+
 } // namespace
 
 class TstServerRequests : public QObject
@@ -89,8 +101,7 @@ void TstServerRequests::mailIsStoredAsSent()
     t[1] = QStringLiteral("  Konu ile boşluk  ");
     t[4] = QString();
     const QString konu = QStringLiteral("Merhaba,,\"Sipariş durumu nedir?\"");
-    const int number = proxy.MailGonserCariNormal(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10],
-                                                  t[11], t[12], t[13], t[14], t[15], konu);
+    const int number = sendMail(proxy, t, konu);
     QVERIFY(number > 0);
     QSqlQuery q(m_server.db());
     QVERIFY(q.exec(QStringLiteral("SELECT tur, bilgisayarid, kullanici, carino, baslik, adres2, yetkili, konu, kargoambar"
@@ -114,8 +125,7 @@ void TstServerRequests::requestKeepsNoPasswordText()
     QStringList t = requestTexts(QStringLiteral("r"));
     t[0] = kDemoPc;
     t[13] = QStringLiteral("GIZLISIFRE42");
-    const int number = proxy.MailGonserCari(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11],
-                                            t[12], t[13], t[14], t[15]);
+    const int number = sendRequest(proxy, t);
     QVERIFY(number > 0);
     QSqlQuery q(m_server.db());
     QVERIFY(q.exec(QStringLiteral("SELECT * FROM istek WHERE sirano = %1").arg(number)));
@@ -134,12 +144,10 @@ void TstServerRequests::unknownWorkstationStoresNothing()
     auto c = openConnection(m_server.port());
     TServerMethods1Client proxy(c.get());
     const int before = requestCount();
-    const QStringList t = requestTexts(QStringLiteral("x")); // "x-idsi" is no workstation
-    QVERIFY_THROWS_EXCEPTION(ZerdaError, proxy.MailGonserCariNormal(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
-                                                                    t[9], t[10], t[11], t[12], t[13], t[14], t[15],
-                                                                    QStringLiteral("k")));
-    QVERIFY_THROWS_EXCEPTION(ZerdaError, proxy.MailGonserCari(QString(), t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
-                                                              t[9], t[10], t[11], t[12], t[13], t[14], t[15]));
+    QStringList t = requestTexts(QStringLiteral("x")); // "x-idsi" is no workstation
+    QVERIFY_THROWS_EXCEPTION(ZerdaError, sendMail(proxy, t, QStringLiteral("k")));
+    t[0] = QString();
+    QVERIFY_THROWS_EXCEPTION(ZerdaError, sendRequest(proxy, t));
     QCOMPARE(requestCount(), before);
 }
 
@@ -169,8 +177,7 @@ void TstServerRequests::requestListEscapesAndSplitsTheMessage()
     QStringList t = requestTexts(QStringLiteral("e"));
     t[0] = kDemoPc;
     t[1] = QStringLiteral("<script>alert(1)</script>");
-    proxy.MailGonserCariNormal(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13],
-                               t[14], t[15], QStringLiteral("\"Satır bir\",,\"Satır \"\"üç\"\", virgüllü\""));
+    sendMail(proxy, t, QStringLiteral("\"Satır bir\",,\"Satır \"\"üç\"\", virgüllü\""));
     int status = 0;
     const QString page = QString::fromUtf8(get("/istekler.html", &status));
     QCOMPARE(status, 200);
