@@ -3,12 +3,14 @@
 #include "requestchecks.h"
 #include "utils.h"
 #include "webaddresses.h"
+#include "webbrowser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
+#include <unistd.h>
 
 class TstRequestChecks : public QObject
 {
@@ -30,6 +32,8 @@ private slots:
     void paymentRoute();
     void findChrome_data();
     void findChrome();
+    void embeddedBrowserAvailable_data();
+    void embeddedBrowserAvailable();
 };
 
 void TstRequestChecks::memoLines_data()
@@ -249,6 +253,46 @@ void TstRequestChecks::findChrome()
     const QStringList path{root.filePath("p1"), QString(), root.filePath("p2")};
     const QString result = FindChromePath(path, root.path());
     QCOMPARE(result, found.isEmpty() ? QString() : root.filePath(found));
+}
+
+void TstRequestChecks::embeddedBrowserAvailable_data()
+{
+    QTest::addColumn<bool>("helper");      // the WebEngine helper process is installed
+    QTest::addColumn<QByteArray>("sandbox"); // QTWEBENGINE_DISABLE_SANDBOX
+    QTest::addColumn<QByteArray>("flags");   // QTWEBENGINE_CHROMIUM_FLAGS
+    QTest::addColumn<bool>("available");
+    const bool root = ::geteuid() == 0;
+    QTest::newRow("no helper process") << false << QByteArray("1") << QByteArray() << false;
+    QTest::newRow("sandbox off") << true << QByteArray("1") << QByteArray() << true;
+    QTest::newRow("no-sandbox flag") << true << QByteArray() << QByteArray("--no-sandbox") << true;
+    QTest::newRow("sandbox on: only for other users than root") << true << QByteArray() << QByteArray() << !root;
+}
+
+void TstRequestChecks::embeddedBrowserAvailable()
+{
+    QFETCH(bool, helper);
+    QFETCH(QByteArray, sandbox);
+    QFETCH(QByteArray, flags);
+    QFETCH(bool, available);
+    QTemporaryDir dir;
+    const QString process = dir.filePath(QStringLiteral("QtWebEngineProcess"));
+    if (helper) {
+        QFile f(process);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray saved[] = {qgetenv("QTWEBENGINEPROCESS_PATH"), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                                qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")};
+    const auto restore = qScopeGuard([&] {
+        qputenv("QTWEBENGINEPROCESS_PATH", saved[0]);
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved[1]);
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", saved[2]);
+    });
+    qputenv("QTWEBENGINEPROCESS_PATH", process.toLocal8Bit());
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    QCOMPARE(EmbeddedBrowserAvailable(), available);
 }
 
 QTEST_GUILESS_MAIN(TstRequestChecks)

@@ -1,4 +1,5 @@
 // Shared helpers: URL encoding and the remembered-login file.
+#include "deployment.h"
 #include "inifile.h"
 #include "utils.h"
 
@@ -15,6 +16,8 @@ private slots:
     void urlEncode();
     void loginFileRoundTrip();
     void iniKeepsNonAsciiKeysAndOddValues();
+    void webSiteAddresses_data();
+    void webSiteAddresses();
 
 private:
     QTemporaryDir m_home;
@@ -73,6 +76,36 @@ void TstUtils::iniKeepsNonAsciiKeysAndOddValues()
     QCOMPARE(back.value("kullanici", "hatırla"), QStringLiteral("1"));
     QCOMPARE(back.value("KULLANICI", "SIFRE"), QStringLiteral("  boşluklu = değer  "));
     QCOMPARE(back.keys("kullanici"), QStringList({"hatırla", "sifre"}));
+}
+
+void TstUtils::webSiteAddresses_data()
+{
+    QTest::addColumn<QString>("web"); // the [web] section
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("secure");
+    QTest::newRow("both given") << "base=http://www.zerda.example/\nsecure_base=https://pay.zerda.example"
+                                << "http://www.zerda.example/" << "https://pay.zerda.example/";
+    QTest::newRow("secure from the base") << "base=http://www.zerda.example" << "http://www.zerda.example/"
+                                          << "https://www.zerda.example/";
+    QTest::newRow("plain HTTP when asked for") << "base=http://127.0.0.1:8080/\nsecure_base=http://127.0.0.1:8080/"
+                                               << "http://127.0.0.1:8080/" << "http://127.0.0.1:8080/";
+}
+
+void TstUtils::webSiteAddresses()
+{
+    QFETCH(QString, web);
+    QFETCH(QString, base);
+    QFETCH(QString, secure);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("deployment.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(("[web]\n" + web + "\n").toUtf8());
+    f.close();
+    bool ok = false;
+    const Deployment d = Deployment::fromFile(f.fileName(), &ok);
+    QVERIFY(ok);
+    QCOMPARE(d.webSiteBase, base);
+    QCOMPARE(d.secureWebSiteBase, secure);
 }
 
 QTEST_GUILESS_MAIN(TstUtils)
