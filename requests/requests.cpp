@@ -3,6 +3,7 @@
 #include "busyindicator.h"
 #include "callframe.h"
 #include "deployment.h"
+#include "desktop.h"
 #include "kullanicikayit.h"
 #include "mailform.h"
 #include "messages.h"
@@ -59,7 +60,7 @@ void Requests::SifreIstegiAc()
 
 void Requests::WebSiteItemClick()
 {
-    OpenAddress(Deployment::current().webSiteBase);
+    OpenOnDesktop(Deployment::current().webSiteBase);
     m_shell.searchBox()->selectAll();
     m_shell.searchBox()->setFocus();
 }
@@ -88,7 +89,7 @@ void Requests::tabiletisimShow()
         iletisimadres->setAlignment(Qt::AlignCenter);
         iletisimadres->setTextFormat(Qt::RichText);
         connect(iletisimadres, &QLabel::linkActivated, this,
-                [](const QString &link) { guarded([&] { OpenAddress(link); }); });
+                [](const QString &link) { guarded([&] { OpenOnDesktop(link); }); });
         tabiletisim->layout()->addWidget(iletisimadres, 1);
     }
     iletisimadres->setText(QStringLiteral("İletişim bilgilerimiz: <a href=\"%1\">%2</a>")

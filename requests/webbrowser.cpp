@@ -1,5 +1,6 @@
 #include "webbrowser.h"
 
+#include "desktop.h"
 #include "messages.h"
 #include "webaddresses.h"
 
@@ -29,11 +30,6 @@ protected:
 private:
     QWebEngineView *m_view;
 };
-
-void tellNotOpened(const QString &address)
-{
-    ShowWarning(QStringLiteral("Web sayfası açılamadı.\r\nLütfen tarayıcınızda şu adresi açınız:\r\n") + address);
-}
 
 } // namespace
 
@@ -68,15 +64,10 @@ WebBrowser *CreateEmbeddedBrowser()
     return EmbeddedBrowserAvailable() ? new EngineBrowser : nullptr;
 }
 
-bool OpenAddress(const QString &address)
+bool StartBrowser(const QString &browser, const QStringList &arguments, const QString &address)
 {
-    return StartBrowser(address, {}, address);
-}
-
-bool StartBrowser(const QString &program, const QStringList &arguments, const QString &address)
-{
-    if (Seams::instance().shellOpen(program, arguments))
+    if (Seams::instance().shellOpen(browser, arguments))
         return true;
-    tellNotOpened(address);
+    ShowWarning(cannotOpenText(address));
     return false;
 }

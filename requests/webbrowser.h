@@ -1,5 +1,5 @@
 #pragma once
-// The browser inside a tab, and opening addresses outside the program.
+// The browser inside a tab, and the external browser.
 
 #include <QUrl>
 #include <QWidget>
@@ -38,8 +38,7 @@ bool EmbeddedBrowserAvailable();
 // A WebEngine browser, or nullptr when it cannot run here.
 WebBrowser *CreateEmbeddedBrowser();
 
-// Opens `address` (or starts `program` with `arguments`) through the desktop;
-// when that fails the user is told, with the address, instead of nothing
-// happening.
-bool OpenAddress(const QString &address);
-bool StartBrowser(const QString &program, const QStringList &arguments, const QString &address);
+// Starts the external `browser` on `address` through the seams; when it
+// does not start the user is told, with the address, as for any address the
+// desktop cannot open.
+bool StartBrowser(const QString &browser, const QStringList &arguments, const QString &address);

@@ -3,6 +3,7 @@
 #include "fakeseams.h"
 #include "mainwindow.h"
 #include "preferences.h"
+#include "program.h"
 #include "shelltab.h"
 
 #include <QAction>
@@ -194,6 +195,7 @@ void TstMainWindow::webSiteItem()
     seams.desktopOpens = browser;
     Deployment::current().webSiteBase = QStringLiteral("http://127.0.0.1:8080/");
     TForm1 w;
+    installSubsystems(w); // the item's handler belongs to the requests subsystem
     w.WebSiteItem->trigger();
     QCOMPARE(seams.opened.size(), 1);
     QCOMPARE(seams.opened.first().first, QStringLiteral("http://127.0.0.1:8080/"));

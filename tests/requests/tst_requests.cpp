@@ -85,6 +85,7 @@ private slots:
     void contactTabWithoutEmbeddedBrowserOffersTheLink();
     void paymentInTheEmbeddedBrowser();
     void paymentInChromium();
+    void paymentBrowserThatDoesNotStartIsTold();
     void paymentWithoutAnyBrowserWarns();
     void paymentWithoutBalance_data();
     void paymentWithoutBalance();
@@ -385,26 +386,14 @@ void TstRequests::webSiteItemOpensTheSiteAndFocusesTheSearch()
     QVERIFY(m_seams->dialogs.isEmpty());
 }
 
-// A desktop that cannot open the address.
-class NoDesktopBrowser : public FakeSeams
-{
-public:
-    bool shellOpen(const QString &target, const QStringList &arguments) override
-    {
-        FakeSeams::shellOpen(target, arguments);
-        return false;
-    }
-};
-
 void TstRequests::webSiteItemWithoutBrowserTellsTheAddress()
 {
-    m_seams.reset();
-    m_seams = std::make_unique<NoDesktopBrowser>();
+    m_seams->desktopOpens = false;
     install(false);
     m_shell->menuItem(QStringLiteral("WebSiteItem"))->trigger();
     QCOMPARE(m_seams->dialogs.size(), 1);
     QCOMPARE(m_seams->dialogs.first().kind, int(mtWarning));
-    QVERIFY(m_seams->dialogs.first().text.endsWith(QStringLiteral("\r\nhttp://www.example/")));
+    QVERIFY(m_seams->dialogs.first().text.contains(QStringLiteral("http://www.example/")));
 }
 
 // ---- contact tab ----------------------------------------------------------------
@@ -473,6 +462,17 @@ void TstRequests::paymentInChromium()
     m_shell->show(m_stock);
     showPayment();
     QCOMPARE(m_seams->opened.size(), 2); // each showing opens the page again
+}
+
+void TstRequests::paymentBrowserThatDoesNotStartIsTold()
+{
+    m_seams->desktopOpens = false;
+    install(false, QStringLiteral("/usr/bin/chromium"));
+    showPayment();
+    QCOMPARE(m_seams->opened.size(), 1);
+    QCOMPARE(m_seams->dialogs.size(), 1);
+    QCOMPARE(m_seams->dialogs.first().kind, int(mtWarning));
+    QVERIFY(m_seams->dialogs.first().text.contains(m_seams->opened.first().second.last())); // the encoded address
 }
 
 void TstRequests::paymentWithoutAnyBrowserWarns()
