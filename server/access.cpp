@@ -73,9 +73,10 @@ const Guard *guardFor(const QString &method)
         {QStringLiteral("BannerResimVer"), session},
         {QStringLiteral("BannerResimVer2"), session},
         {QStringLiteral("BannerResimVer3"), session},
-        // Mail and requests from inside the program
-        {QStringLiteral("MailGonserCari"), session},
-        {QStringLiteral("MailGonserCariNormal"), session},
+        // Mail and requests from inside the program, after login: the login's
+        // access request is a page of the web site and calls none of them.
+        {QStringLiteral("MailGonserCari"), {Need::Session, {{C::Workstation, 0}}}},
+        {QStringLiteral("MailGonserCariNormal"), {Need::Session, {{C::Workstation, 0}}}},
         {QStringLiteral("MobilCariBilgisiGetir"), {Need::Session, {{C::Workstation, 1}}}},
     };
     const auto it = guards.constFind(method);

@@ -13,13 +13,6 @@ QString text(const QString &s)
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-QString requestedPasswordHash(const QString &sifre)
-{
-    // TODO(requests): hash through the account password module once it lands.
-    Q_UNUSED(sifre);
-    return QStringLiteral("");
-}
-
 } // namespace
 
 const QStringList &ReceivedRequest::fieldNames()
@@ -47,7 +40,7 @@ int storeRequest(QSqlDatabase &d, const ReceivedRequest &r)
     q.addBindValue(text(r.bilgisayarid));
     q.addBindValue(r.kullanici);
     q.addBindValue(r.carino);
-    q.addBindValue(r.sifre.isEmpty() ? text({}) : text(requestedPasswordHash(r.sifre)));
+    q.addBindValue(text(r.sifreOzeti));
     for (int i = 0; i < names.size(); ++i)
         q.addBindValue(text(r.fields.value(i)));
     if (!q.exec())

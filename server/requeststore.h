@@ -17,7 +17,7 @@ struct ReceivedRequest {
     // baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn,
     // yetkili, kullaniciadi, mail, kargoambar, konu
     QStringList fields;
-    QString sifre;        // on the way in only: stored as a hash
+    QString sifreOzeti;   // on the way in: the requested password's hash, empty when none
     bool sifreVar = false; // on the way out: a password was asked for
 
     static const QStringList &fieldNames();

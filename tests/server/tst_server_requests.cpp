@@ -1,5 +1,8 @@
-// Mail, requests and the card-payment balance on the stand-in server, and the
-// web pages that show them.
+// Mail, requests and the card-payment balance on the stand-in server, who
+// may send and read them, and the web pages that show them.
+#include "access.h"
+#include "passwords.h"
+#include "testclient.h"
 #include "testserver.h"
 
 #include <QNetworkAccessManager>
@@ -8,19 +11,23 @@
 #include <QSqlRecord>
 #include <QtTest>
 #include <errors.h>
+#include <functional>
 #include <proxy.h>
 
 namespace {
 
 const QString kDemoPc = QStringLiteral("ZERDA-DEMO-0001");
+const QString kType4Pc = QStringLiteral("ZERDA-TIP4-0001");
 
-std::unique_ptr<DSConnection> openConnection(quint16 port)
+// The error a call ends in; empty when it succeeds.
+QString errorOf(const std::function<void()> &call)
 {
-    auto c = std::make_unique<DSConnection>();
-    c->Params["HostName"] = QStringLiteral("127.0.0.1");
-    c->Params["Port"] = QString::number(port);
-    c->Open();
-    return c;
+    try {
+        call();
+    } catch (const RemoteError &e) {
+        return e.message();
+    }
+    return QString();
 }
 
 // The sixteen texts of a request, each named after its parameter.
@@ -54,7 +61,8 @@ private slots:
     void initTestCase();
     void mailIsStoredAsSent();
     void requestKeepsNoPasswordText();
-    void unknownWorkstationStoresNothing();
+    void onlyFromTheSessionsOwnWorkstation_data();
+    void onlyFromTheSessionsOwnWorkstation();
     void balance_data();
     void balance();
     void requestListEscapesAndSplitsTheMessage();
@@ -65,11 +73,14 @@ private:
     QByteArray get(const QByteArray &pathAndQuery, int *status = nullptr);
 
     TestServer m_server;
+    TestSession m_demo;
 };
 
 void TstServerRequests::initTestCase()
 {
     QVERIFY(m_server.start());
+    m_demo = demoLogin(m_server.port(), kDemoPc);
+    QVERIFY(m_demo.ok());
 }
 
 int TstServerRequests::requestCount()
@@ -94,7 +105,7 @@ QByteArray TstServerRequests::get(const QByteArray &pathAndQuery, int *status)
 
 void TstServerRequests::mailIsStoredAsSent()
 {
-    auto c = openConnection(m_server.port());
+    auto c = m_demo.connect();
     TServerMethods1Client proxy(c.get());
     QStringList t = requestTexts(QStringLiteral("m"));
     t[0] = kDemoPc;
@@ -120,7 +131,7 @@ void TstServerRequests::mailIsStoredAsSent()
 
 void TstServerRequests::requestKeepsNoPasswordText()
 {
-    auto c = openConnection(m_server.port());
+    auto c = m_demo.connect();
     TServerMethods1Client proxy(c.get());
     QStringList t = requestTexts(QStringLiteral("r"));
     t[0] = kDemoPc;
@@ -134,45 +145,73 @@ void TstServerRequests::requestKeepsNoPasswordText()
     QCOMPARE(q.value(QStringLiteral("konu")).toString(), QString());
     for (int i = 0; i < q.record().count(); ++i)
         QVERIFY2(!q.value(i).toString().contains(t[13]), qPrintable(q.record().fieldName(i)));
+    // Kept as an account's password: the distributor can set it, nobody can read it.
+    QVERIFY(passwords::verify(q.value(QStringLiteral("sifreozeti")).toString(), t[13]));
     const QByteArray page = get("/istekler.html");
     QVERIFY(page.contains("r-yetkili"));
     QVERIFY(!page.contains("GIZLISIFRE42"));
 }
 
-void TstServerRequests::unknownWorkstationStoresNothing()
+void TstServerRequests::onlyFromTheSessionsOwnWorkstation_data()
 {
-    auto c = openConnection(m_server.port());
+    QTest::addColumn<bool>("session");
+    QTest::addColumn<QString>("idsi");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("another account's workstation") << true << kType4Pc << QString::fromUtf8(kRefusedText);
+    QTest::newRow("unknown workstation") << true << "NO-SUCH-PC" << QString::fromUtf8(kRefusedText);
+    QTest::newRow("empty identifier") << true << "" << QString::fromUtf8(kRefusedText);
+    QTest::newRow("no session") << false << kDemoPc << QString::fromUtf8(kNoSessionText);
+}
+
+void TstServerRequests::onlyFromTheSessionsOwnWorkstation()
+{
+    QFETCH(bool, session);
+    QFETCH(QString, idsi);
+    QFETCH(QString, error);
+    auto c = session ? m_demo.connect() : openTestConnection(m_server.port());
     TServerMethods1Client proxy(c.get());
     const int before = requestCount();
-    QStringList t = requestTexts(QStringLiteral("x")); // "x-idsi" is no workstation
-    QVERIFY_THROWS_EXCEPTION(ZerdaError, sendMail(proxy, t, QStringLiteral("k")));
-    t[0] = QString();
-    QVERIFY_THROWS_EXCEPTION(ZerdaError, sendRequest(proxy, t));
+    QStringList t = requestTexts(QStringLiteral("x"));
+    t[0] = idsi;
+    QCOMPARE(errorOf([&] { sendMail(proxy, t, QStringLiteral("k")); }), error);
+    QCOMPARE(errorOf([&] { sendRequest(proxy, t); }), error);
     QCOMPARE(requestCount(), before);
 }
 
 void TstServerRequests::balance_data()
 {
+    // An empty text is the refusal: another customer's balance never shows.
+    QTest::addColumn<QString>("workstation");
     QTest::addColumn<int>("carino");
     QTest::addColumn<QString>("text");
-    QTest::newRow("overdue dealer") << 1001 << "12.345,67";
-    QTest::newRow("settled") << 1002 << "0,00";
-    QTest::newRow("in credit") << 1005 << "-2.789,10";
-    QTest::newRow("unknown customer: empty") << 999999 << "";
+    QTest::addColumn<QString>("error");
+    const QString refused = QString::fromUtf8(kRefusedText);
+    QTest::newRow("dealer, own, overdue") << kDemoPc << 1001 << "12.345,67" << "";
+    QTest::newRow("dealer, another customer") << kDemoPc << 1002 << "" << refused;
+    QTest::newRow("dealer, unknown customer") << kDemoPc << 999999 << "" << refused;
+    QTest::newRow("representative, assigned, settled") << "ZERDA-TEMS-0001" << 1002 << "0,00" << "";
+    QTest::newRow("representative, another's customer") << "ZERDA-TEMS-0001" << 1005 << "" << refused;
+    QTest::newRow("representative, in credit") << "ZERDA-BOLG-0001" << 1005 << "-2.789,10" << "";
+    QTest::newRow("no session") << "" << 1001 << "" << QString::fromUtf8(kNoSessionText);
 }
 
 void TstServerRequests::balance()
 {
+    QFETCH(QString, workstation);
     QFETCH(int, carino);
     QFETCH(QString, text);
-    auto c = openConnection(m_server.port());
+    QFETCH(QString, error);
+    const TestSession s = workstation.isEmpty() ? TestSession() : demoLogin(m_server.port(), workstation);
+    auto c = workstation.isEmpty() ? openTestConnection(m_server.port()) : s.connect();
     TServerMethods1Client proxy(c.get());
-    QCOMPARE(proxy.CariDurumVer(carino), text);
+    QString balance;
+    QCOMPARE(errorOf([&] { balance = proxy.CariDurumVer(carino); }), error);
+    QCOMPARE(balance, text);
 }
 
 void TstServerRequests::requestListEscapesAndSplitsTheMessage()
 {
-    auto c = openConnection(m_server.port());
+    auto c = m_demo.connect();
     TServerMethods1Client proxy(c.get());
     QStringList t = requestTexts(QStringLiteral("e"));
     t[0] = kDemoPc;
