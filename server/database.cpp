@@ -71,6 +71,11 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS oturum ("
     " anahtar TEXT PRIMARY KEY, kullanici INTEGER NOT NULL REFERENCES kullanici(sirano),"
     " acilis INTEGER NOT NULL, sonkullanim INTEGER NOT NULL)",
+    // Announcements, which are also the opening screens, shown in `sira` order.
+    "CREATE TABLE IF NOT EXISTS acilisekran ("
+    " sirano INTEGER PRIMARY KEY, sira INTEGER NOT NULL, baslik TEXT NOT NULL, arama TEXT NOT NULL, resim BLOB)",
+    // Banner pictures by place: 1 header (any format), 2 under the header (GIF), 3 bottom (BMP).
+    "CREATE TABLE IF NOT EXISTS banner (yer INTEGER PRIMARY KEY, resim BLOB NOT NULL)",
 };
 
 // Columns added after the first release, for databases made before them.

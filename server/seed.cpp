@@ -3,6 +3,7 @@
 #include "database.h"
 #include "passwords.h"
 #include "pricing.h"
+#include "seed_content.h"
 #include "textfold.h"
 
 #include <QDateTime>
@@ -335,8 +336,7 @@ bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
         seedCatalogue(d, items);
         seedBasket(d, items);
         db::setSetting(d, QStringLiteral("beklenensurum"), QStringLiteral("8"));
-        db::setSetting(d, QStringLiteral("kayanyazi"),
-                       QStringLiteral("Yeni sezon fren balatası kampanyası başladı!  ·  Saat 16:00'ya kadar verilen siparişler aynı gün kargoda."));
+        seedContent(d);
         db::setSetting(d, QStringLiteral("tohum"), QStringLiteral("1"));
         t.commit();
     } catch (const CallError &e) {
