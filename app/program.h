@@ -5,10 +5,12 @@
 class TForm1;
 class StockLists;
 class BasketTab;
+class Content;
 
 struct Subsystems {
     StockLists *catalogue = nullptr;
     BasketTab *basket = nullptr;
+    Content *content = nullptr;
 };
 
 Subsystems installSubsystems(TForm1 &form);
