@@ -194,12 +194,8 @@ void TForm1::buildBottom(QVBoxLayout *root)
 
 QWidget *TForm1::addPlace(const char *name)
 {
-    auto *place = new QWidget;
-    place->setObjectName(QLatin1String(name));
-    auto *layout = new QVBoxLayout(place);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_places.insert(QLatin1String(name), place);
+    QWidget *place = makePlace(QLatin1String(name));
+    m_places.insert(place->objectName(), place);
     return place;
 }
 

@@ -8,23 +8,13 @@
 #include <QLinearGradient>
 #include <QMovie>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 constexpr qint64 kBlock = 1024;
 constexpr int kHeaderWidth = 409;
 constexpr int kHeaderHeight = 64;
 
-QVBoxLayout *bareLayout(QWidget *place)
-{
-    auto *l = qobject_cast<QVBoxLayout *>(place->layout());
-    if (!l) {
-        l = new QVBoxLayout(place);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-    }
-    return l;
-}
+
 } // namespace
 
 BannerReply readBanner(QIODevice *stream, qint64 size)
@@ -93,11 +83,11 @@ Banners::Banners(QWidget *headerPlace, QWidget *topPlace, QWidget *panel5)
     GifResim1->setMinimumHeight(kHeaderHeight);
     GifResim1->setPixmap(builtInHeader());
     GifResim1->setAnimate(true);
-    bareLayout(headerPlace)->addWidget(GifResim1);
+    headerPlace->layout()->addWidget(GifResim1);
 
     RxGIFAnimator2 = new TGifAnimator;
     RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
-    bareLayout(topPlace)->addWidget(RxGIFAnimator2);
+    topPlace->layout()->addWidget(RxGIFAnimator2);
 
     RealTimeMarquee1 = new TRealTimeMarquee;
     RealTimeMarquee1->setObjectName(QStringLiteral("RealTimeMarquee1"));
@@ -105,7 +95,7 @@ Banners::Banners(QWidget *headerPlace, QWidget *topPlace, QWidget *panel5)
     RealTimeMarquee1->hide();
     // Its one owner-drawn item is the bitmap.
     RealTimeMarquee1->onDrawItem = [this](int, QPainter &p, const QRect &r) { p.drawImage(r.topLeft(), Image3); };
-    bareLayout(Panel5)->addWidget(RealTimeMarquee1);
+    Panel5->layout()->addWidget(RealTimeMarquee1);
     Panel5->setFixedHeight(kTickerHeight);
 }
 

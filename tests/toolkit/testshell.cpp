@@ -18,12 +18,8 @@ TestShell::TestShell()
     auto *root = new QVBoxLayout(this);
     // The frame's places, empty, in the window's order.
     const auto place = [this](const char *name) {
-        auto *w = new QWidget;
-        w->setObjectName(QLatin1String(name));
-        auto *l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        m_places.insert(QLatin1String(name), w);
+        QWidget *w = makePlace(QLatin1String(name));
+        m_places.insert(w->objectName(), w);
         return w;
     };
     root->addWidget(place("bannerHeader"));
