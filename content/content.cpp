@@ -80,40 +80,38 @@ void Content::showTicker(const QString &text)
     kayanyazi->setActive(true);
 }
 
-BannerReply Content::fetchBanner(BannerMethod method) const
+// Banner reading, common to the three places: the picture or the "none"
+// step on the UI thread; a failed call, a short stream or a picture that
+// cannot be read leaves the place as it was, without a word.
+void Content::loadBanner(BannerMethod method, void (Banners::*picture)(const QByteArray &), void (Banners::*none)())
 {
     const auto reply = Call(*clone(), Report::Final, [method](TServerMethods1Client &p) {
         qint64 size = 0;
         QIODevice *stream = (p.*method)(size);
         return readBanner(stream, size);
     });
-    // A failed call leaves the place as it was, without a word.
-    return reply ? reply.value() : BannerReply{BannerReply::Ignored, {}};
+    if (!reply)
+        return;
+    const BannerReply &b = reply.value();
+    if (b.kind == BannerReply::Picture)
+        Synchronize([&] { (m_banners.get()->*picture)(b.bytes); });
+    else if (b.kind == BannerReply::None && none)
+        Synchronize([&] { (m_banners.get()->*none)(); });
 }
 
 void Content::BannerREsimAl()
 {
-    const BannerReply b = fetchBanner(&TServerMethods1Client::BannerResimVer);
-    if (b.kind == BannerReply::Picture)
-        Synchronize([&] { m_banners->headerPicture(b.bytes); });
+    loadBanner(&TServerMethods1Client::BannerResimVer, &Banners::headerPicture, nullptr); // none: the built-in picture stays
 }
 
 void Content::BannerREsimAlUst()
 {
-    const BannerReply b = fetchBanner(&TServerMethods1Client::BannerResimVer2);
-    if (b.kind == BannerReply::Picture)
-        Synchronize([&] { m_banners->topPicture(b.bytes); });
-    else if (b.kind == BannerReply::None)
-        Synchronize([&] { m_banners->topNone(); });
+    loadBanner(&TServerMethods1Client::BannerResimVer2, &Banners::topPicture, &Banners::topNone);
 }
 
 void Content::BannerREsimAlAlt()
 {
-    const BannerReply b = fetchBanner(&TServerMethods1Client::BannerResimVer3);
-    if (b.kind == BannerReply::Picture)
-        Synchronize([&] { m_banners->bottomPicture(b.bytes); });
-    else if (b.kind == BannerReply::None)
-        Synchronize([&] { m_banners->bottomNone(); });
+    loadBanner(&TServerMethods1Client::BannerResimVer3, &Banners::bottomPicture, &Banners::bottomNone);
 }
 
 void Content::AcilisReklamAdetAl()

@@ -15,7 +15,6 @@ class SessionContext;
 class Shell;
 class TRealTimeMarquee;
 class TServerMethods1Client;
-struct BannerReply;
 class QIODevice;
 class DSConnection;
 
@@ -58,7 +57,7 @@ signals:
 private:
     using BannerMethod = QIODevice *(TServerMethods1Client::*)(qint64 &);
     std::shared_ptr<DSConnection> clone() const;
-    BannerReply fetchBanner(BannerMethod method) const;
+    void loadBanner(BannerMethod method, void (Banners::*picture)(const QByteArray &), void (Banners::*none)());
     void activate(const QString &tabName);
 
     Shell &m_shell;

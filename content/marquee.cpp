@@ -198,8 +198,6 @@ const QPixmap &TRealTimeMarquee::tile(int index) const
 
 void TRealTimeMarquee::paintEvent(QPaintEvent *e)
 {
-    QElapsedTimer t;
-    t.start();
     QPainter p(this);
     p.fillRect(e->rect(), palette().window());
     const int strip = stripWidth();
@@ -212,7 +210,6 @@ void TRealTimeMarquee::paintEvent(QPaintEvent *e)
         for (int i = from / kTileWidth; i * kTileWidth < to; ++i)
             p.drawPixmap(stripLeft + i * kTileWidth, 0, tile(i));
     }
-    m_lastPaintMicros = t.nsecsElapsed() / 1000;
     emit painted();
 }
 

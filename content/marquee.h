@@ -60,11 +60,8 @@ public:
     // The whole strip as one picture, for checks.
     QImage renderStrip() const;
 
-    // Time the last paint took, in microseconds.
-    qint64 lastPaintMicros() const { return m_lastPaintMicros; }
-
 signals:
-    void painted();
+    void painted(); // a frame is drawn
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -94,7 +91,6 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_clockBase = 0;
-    qint64 m_lastPaintMicros = 0;
 };
 
 // What an HTML item renders: the text as the server sent it, with leading
