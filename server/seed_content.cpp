@@ -142,12 +142,15 @@ QByteArray demoTopBanner()
     for (int f = 0; f < kFrames; ++f) {
         QImage img(kWidth, kHeight, QImage::Format_RGB32);
         img.fill(QColor(0x1d, 0x2b, 0x4a));
+        // No smoothing: a few flat colours give each frame an exact palette.
         QPainter p(&img);
         const int sweep = -120 + f * (kWidth + 240) / kFrames;
         p.fillRect(QRect(sweep, 0, 120, kHeight), QColor(0x2f, 0x5d, 0x9a));
         wheel(p, QPointF(30, 24), 16, f * 30, QColor(0xff, 0xd8, 0x66));
         p.setPen(Qt::white);
-        p.setFont(font(20, true));
+        QFont sharp = font(20, true);
+        sharp.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(sharp);
         p.drawText(QRect(60, 0, kWidth - 70, kHeight), Qt::AlignVCenter | Qt::AlignLeft,
                    QStringLiteral("YAZ KAMPANYASI: Süspansiyon ve fren ürünlerinde %15'e varan indirim"));
         p.end();
