@@ -97,7 +97,9 @@ struct Client {
                    [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
         form.resize(1600, 900);
         form.show();
-        QCoreApplication::processEvents();
+        // The window's first paint is not part of what is measured.
+        QTest::qWaitForWindowExposed(&form);
+        QTest::qWait(50);
     }
 };
 
