@@ -50,6 +50,7 @@ private slots:
     void pictureNotAJpeg();
     void serverGoneKeepsTheScreen();
     void keyWhileLoadingShowsTheNewestScreen();
+    void countShrankStopsAtTheEnd();
     void offeredAfterTheStartupLoad_data();
     void offeredAfterTheStartupLoad();
 
@@ -242,6 +243,22 @@ void TstAcilisReklam::keyWhileLoadingShowsTheNewestScreen()
     QCOMPARE(w->Label1->text(), QStringLiteral("Buji"));
     QCOMPARE(w->arama, QStringLiteral("BOSCH BUJI"));
     QVERIFY(w->Button1->isEnabled() && !w->gifstokara->running());
+}
+
+void TstAcilisReklam::countShrankStopsAtTheEnd()
+{
+    auto w = open();
+    w->Button2Click();
+    waitForBackgroundTasks();
+    m_screens.removeLast(); // the server now has two
+    w->Button2Click();      // to the third, which is gone
+    waitForBackgroundTasks();
+    QCOMPARE(w->adet, 2);
+    const int asked = m_server->callsOf("AcilisREklamVer").size();
+    w->Button2Click();      // past the end: nothing
+    waitForBackgroundTasks();
+    QCOMPARE(m_server->callsOf("AcilisREklamVer").size(), asked);
+    QCOMPARE(w->sirasi, 3);
 }
 
 void TstAcilisReklam::offeredAfterTheStartupLoad_data()

@@ -575,6 +575,11 @@ void TstContent::noOpeningScreensNoWindow()
     QCOMPARE(m_content->_acilisadet, 3);
     QCOMPARE(tab("sTabSheetduyuru")->caption(), QStringLiteral("3=Duyurular"));
     QCOMPARE(opened, 0);
+    // A count below 1 is no screens at all.
+    m_answers["AcilisReklamAdet"] = {-2};
+    m_content->_acilisgoruldu = false;
+    runStartup();
+    QCOMPARE(opened, 0);
 }
 
 QTEST_MAIN(TstContent)
