@@ -98,7 +98,8 @@ struct Client {
         form.resize(1600, 900);
         form.show();
         // The window's first paint is not part of what is measured.
-        QTest::qWaitForWindowExposed(&form);
+        if (!QTest::qWaitForWindowExposed(&form))
+            std::fprintf(stderr, "the window was not shown\n");
         QTest::qWait(50);
     }
 };
