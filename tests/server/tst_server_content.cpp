@@ -1,5 +1,6 @@
 // The server's content for the main window: ticker, announcements (also the
 // opening screens), banners and badges, through the client proxy.
+#include "testclient.h"
 #include "testserver.h"
 
 #include <QBuffer>
@@ -7,29 +8,11 @@
 #include <QImageReader>
 #include <QSqlQuery>
 #include <QtTest>
+#include <errors.h>
 #include <mobilstokunit.h>
 #include <proxy.h>
 
 namespace {
-
-std::unique_ptr<DSConnection> openConnection(quint16 port)
-{
-    auto c = std::make_unique<DSConnection>();
-    c->Params["HostName"] = QStringLiteral("127.0.0.1");
-    c->Params["Port"] = QString::number(port);
-    c->Open();
-    return c;
-}
-
-std::unique_ptr<TSonucBilgisi> sessionFor(quint16 port, const QString &workstation)
-{
-    auto c = openConnection(port);
-    TServerMethods1Client proxy(c.get());
-    auto s = std::make_unique<TSonucBilgisi>();
-    if (TSonucBilgisi *r = proxy.BuyukGetir(workstation))
-        s->Kopyala(*r);
-    return s;
-}
 
 QByteArray bytesOf(const QString &hex)
 {
@@ -63,9 +46,14 @@ private slots:
     void banners();
     void badges_data();
     void badges();
+    void withoutASessionNothing_data();
+    void withoutASessionNothing();
+    void badgesOfAnotherCustomerAreRefused_data();
+    void badgesOfAnotherCustomerAreRefused();
 
 private:
     std::unique_ptr<TestServer> m_server;
+    TestSession m_session;
     std::unique_ptr<DSConnection> m_connection;
     std::unique_ptr<TServerMethods1Client> m_proxy;
 };
@@ -74,7 +62,9 @@ void TstServerContent::initTestCase()
 {
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->start());
-    m_connection = openConnection(m_server->port());
+    m_session = demoLogin(m_server->port(), QStringLiteral("ZERDA-DEMO-0001"));
+    QVERIFY(m_session.ok());
+    m_connection = m_session.connect();
     m_proxy = std::make_unique<TServerMethods1Client>(m_connection.get());
 }
 
@@ -183,7 +173,11 @@ void TstServerContent::badges()
                                .arg(order).arg(customer / 100.0)));
         }
     }
-    const TableData *t = m_proxy->BalonGetir(sessionFor(m_server->port(), workstation));
+    const TestSession session = demoLogin(m_server->port(), workstation);
+    QVERIFY(session.ok());
+    const auto c = session.connect();
+    TServerMethods1Client proxy(c.get());
+    const TableData *t = proxy.BalonGetir(session.copy());
     QVERIFY(t);
     QCOMPARE(t->rowCount(), 1);
     QVERIFY(t->columnCount() >= 5);
@@ -194,6 +188,77 @@ void TstServerContent::badges()
              campaigns ? scalar(d, QStringLiteral("SELECT COUNT(*) FROM stok WHERE k > 0 AND kampfiyat > 0")) : 0);
     QCOMPARE(int(t->intValue(0, 3)), 5);
     QCOMPARE(t->floatValue(0, 4), carino / 100.0 - 1.25); // the delivered line is closed
+}
+
+void TstServerContent::withoutASessionNothing_data()
+{
+    QTest::addColumn<QString>("method");
+    for (const char *m : {"KayanYaziGetir", "BalonGetir", "AcilisReklamAdet", "AcilisREklamVer", "AcilisEkranlarVer2",
+                          "BannerResimVer", "BannerResimVer2", "BannerResimVer3"})
+        QTest::newRow(m) << QString::fromLatin1(m);
+}
+
+// Content the same for everyone is still only for a logged-in session.
+void TstServerContent::withoutASessionNothing()
+{
+    QFETCH(QString, method);
+    const auto c = openTestConnection(m_server->port());
+    TServerMethods1Client proxy(c.get());
+    qint64 size = 0;
+    const QHash<QString, std::function<void()>> calls = {
+        {"KayanYaziGetir", [&] { proxy.KayanYaziGetir(); }},
+        {"BalonGetir", [&] { proxy.BalonGetir(m_session.copy()); }},
+        {"AcilisReklamAdet", [&] { proxy.AcilisReklamAdet(); }},
+        {"AcilisREklamVer", [&] { proxy.AcilisREklamVer(0); }},
+        {"AcilisEkranlarVer2", [&] { proxy.AcilisEkranlarVer2(); }},
+        {"BannerResimVer", [&] { proxy.BannerResimVer(size); }},
+        {"BannerResimVer2", [&] { proxy.BannerResimVer2(size); }},
+        {"BannerResimVer3", [&] { proxy.BannerResimVer3(size); }},
+    };
+    QString error;
+    try {
+        calls.value(method)();
+    } catch (const RemoteError &e) {
+        error = e.message();
+    }
+    QCOMPARE(error, QStringLiteral("Oturum açık değil ya da süresi doldu: lütfen yeniden giriş yapın"));
+}
+
+void TstServerContent::badgesOfAnotherCustomerAreRefused_data()
+{
+    QTest::addColumn<QString>("workstation");
+    QTest::addColumn<int>("carino");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("dealer naming another customer") << "ZERDA-DEMO-0001" << 1002 << true;
+    QTest::newRow("dealer naming an unknown customer") << "ZERDA-DEMO-0001" << 424242 << true;
+    QTest::newRow("representative naming his other customer") << "ZERDA-TEMS-0001" << 1002 << false;
+    QTest::newRow("representative naming another's customer") << "ZERDA-TEMS-0001" << 1003 << true;
+}
+
+void TstServerContent::badgesOfAnotherCustomerAreRefused()
+{
+    QFETCH(QString, workstation);
+    QFETCH(int, carino);
+    QFETCH(bool, refused);
+    const TestSession session = demoLogin(m_server->port(), workstation);
+    QVERIFY(session.ok());
+    const auto c = session.connect();
+    TServerMethods1Client proxy(c.get());
+    auto record = session.copy();
+    record->setCARINO(carino);
+    QString error;
+    int basket = -1;
+    try {
+        basket = int(proxy.BalonGetir(std::move(record))->intValue(0, 0));
+    } catch (const RemoteError &e) {
+        error = e.message();
+    }
+    if (refused) {
+        QCOMPARE(error, QStringLiteral("Bu kayda erişim yetkiniz yok"));
+    } else {
+        QVERIFY(error.isEmpty());
+        QCOMPARE(basket, scalar(m_server->db(), QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = %1").arg(carino)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstServerContent)
