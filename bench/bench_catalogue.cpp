@@ -13,7 +13,6 @@
 #include "program.h"
 #include "shelltab.h"
 #include "stocklists.h"
-#include "testclient.h"
 #include "jsonreader.h"
 #include "wire.h"
 
@@ -151,19 +150,6 @@ QString pickTerm(TServerMethods1Client &proxy, const TSonucBilgisi &session, con
         }
     }
     return best;
-}
-
-// Logs in as DEMO on the workstation BENCH-WS, as the login dialog does.
-void benchLogin(TForm1 &form)
-{
-    const auto token = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
-        QString t;
-        if (proxy.OturumAc(QStringLiteral("BENCH-WS"), QStringLiteral("DEMO"), demoPassword(QStringLiteral("DEMO")), t) == 1)
-            form.sbilgi.Kopyala(*proxy.BuyukGetir(QStringLiteral("BENCH-WS")));
-        return t;
-    });
-    form.sbilgi.setToken(token.valueOr(QString()));
-    form.bagc.Params["SessionToken"] = token.valueOr(QString());
 }
 
 // A client process of its own: window shown, logged in, one search.

@@ -93,8 +93,7 @@ struct Client {
     {
         form.bagc.Params["Port"] = QString::number(port);
         installed = installSubsystems(form);
-        (void)Call(form.bagc, Report::Final,
-                   [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir("BENCH-WS")); });
+        benchLogin(form);
         form.resize(1600, 900);
         form.show();
         // The window's first paint is not part of what is measured.

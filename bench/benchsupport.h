@@ -1,9 +1,13 @@
 #pragma once
 // What the benchmarks share: timing helpers, seams that answer instead of a
-// person, and a stand-in server on a catalogue built once per size.
+// person, a stand-in server on a catalogue built once per size, and the
+// login of the demo dealer.
 
 #include "async.h"
+#include "callframe.h"
+#include "mainwindow.h"
 #include "seams.h"
+#include "testclient.h"
 #include "testserver.h"
 
 #include <QCoreApplication>
@@ -63,4 +67,17 @@ inline bool startBenchServer(TestServer &server, const QString &prefix, int item
         return false;
     }
     return true;
+}
+
+// Logs in as DEMO on the workstation BENCH-WS, as the login dialog does.
+inline void benchLogin(TForm1 &form)
+{
+    const auto token = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+        QString t;
+        if (proxy.OturumAc(QStringLiteral("BENCH-WS"), QStringLiteral("DEMO"), demoPassword(QStringLiteral("DEMO")), t) == 1)
+            form.sbilgi.Kopyala(*proxy.BuyukGetir(QStringLiteral("BENCH-WS")));
+        return t;
+    });
+    form.sbilgi.setToken(token.valueOr(QString()));
+    form.bagc.Params["SessionToken"] = token.valueOr(QString());
 }
