@@ -40,7 +40,7 @@ public:
     AnnouncementsTab(Shell &shell, const SessionContext &session, QObject *parent = nullptr);
     ~AnnouncementsTab() override;
 
-    TClientDataSet duyurular; // RESIM (bytes), BASLIK, ARAMA
+    TClientDataSet duyurular; // duyuru (picture bytes), baslik, arama
     DataGrid *cxGridduyuru;
     ShellTab *sTabSheetduyuru;
     BusyIndicator *gifduyuru;

@@ -43,7 +43,7 @@ QJsonArray KayanYaziGetir(CallContext &ctx, const CallArgs &)
     return QJsonArray{db::setting(ctx.db, QStringLiteral("kayanyazi"))};
 }
 
-// Counts for the tab captions, of the session's customer only.
+// Counts for the tab captions, of the customer the record names (checked).
 QJsonArray BalonGetir(CallContext &ctx, const CallArgs &a)
 {
     const Caller c = ctx.access.caller(a.session(0));
@@ -73,7 +73,7 @@ QJsonArray AcilisReklamAdet(CallContext &ctx, const CallArgs &)
     return QJsonArray{db::scalar(ctx.db, QStringLiteral("SELECT COUNT(*) FROM acilisekran")).toInt()};
 }
 
-// The screen at position `sira`, counted from 0; null past the last.
+// The screen at position `sira`, counted from 0; null past the last or below 0.
 QJsonArray AcilisREklamVer(CallContext &ctx, const CallArgs &a)
 {
     QSqlQuery q = db::run(ctx.db, kScreens + QStringLiteral(" LIMIT 1 OFFSET ?"), {a.integer(0)});
