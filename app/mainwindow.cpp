@@ -37,6 +37,7 @@ TForm1::TForm1(QWidget *parent)
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
     buildHeader(root);
+    root->addWidget(addPlace("bannerTop")); // the top banner, 0 high without one
     buildSearchBar(root);
     buildLegend(root);
     buildTabs(root);
@@ -71,11 +72,10 @@ void TForm1::buildHeader(QVBoxLayout *root)
     GridPanel1->setColumnStretch(1, 1);
     row->addLayout(GridPanel1, 1);
 
-    GifResim1 = new QLabel; // the top banner's place
-    GifResim1->setObjectName("GifResim1");
-    GifResim1->setMinimumHeight(64);
-    GifResim1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // the labels come first
-    row->addWidget(GifResim1);
+    QWidget *banner = addPlace("bannerHeader"); // the header banner
+    banner->setMaximumWidth(409);
+    banner->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred); // gives way to the labels
+    row->addWidget(banner);
 
     Genelmenu = new QMenu(this);
     const auto item = [this](const char *objectName, const QString &text) {
@@ -181,18 +181,14 @@ void TForm1::buildTabs(QVBoxLayout *root)
 
 void TForm1::buildBottom(QVBoxLayout *root)
 {
-    auto *Panel5 = new QVBoxLayout;
-    Panel5->setSpacing(0);
-    kayanyazi = new QLabel;
-    kayanyazi->setObjectName("kayanyazi");
-    RealTimeMarquee1 = new QLabel;
-    RealTimeMarquee1->setObjectName("RealTimeMarquee1");
-    for (QLabel *l : {kayanyazi, RealTimeMarquee1}) {
-        l->setMinimumHeight(20);
-        l->setStyleSheet(QStringLiteral("background:#1d2b4a; color:#ffd866; padding:2px 8px;"));
-        Panel5->addWidget(l);
-    }
-    root->addLayout(Panel5);
+    root->addWidget(addPlace("Panel5")); // the bottom banner and the ticker
+}
+
+QWidget *TForm1::addPlace(const char *name)
+{
+    QWidget *place = makePlace(QLatin1String(name));
+    m_places.insert(place->objectName(), place);
+    return place;
 }
 
 ShellTab *TForm1::addTab(const QString &objectName, const QString &title)

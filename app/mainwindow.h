@@ -9,6 +9,7 @@
 #include "sessioncontext.h"
 #include "shell.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <vector>
@@ -46,7 +47,6 @@ public:
 
     // Header
     QLabel *kullanicilbl, *cariadilbl, *saticilbl;
-    QLabel *GifResim1;
     QToolButton *Button3;
     QMenu *Genelmenu;
     QAction *M1, *N4, *WebSiteItem, *G1, *R1;
@@ -57,8 +57,6 @@ public:
     QPushButton *musteritus;
     // Tabs
     QTabWidget *sPageControl1;
-    // Bottom tickers
-    QLabel *kayanyazi, *RealTimeMarquee1;
 
     // Shell
     ShellTab *addTab(const QString &objectName, const QString &title) override;
@@ -68,6 +66,7 @@ public:
     QAbstractButton *searchButton() const override;
     QAbstractButton *clearButton() const override;
     QAction *menuItem(const QString &objectName) const override;
+    QWidget *place(const QString &name) const override { return m_places.value(name); }
     QWidget *dialogOwner() const override { return const_cast<TForm1 *>(this); }
     void onCustomerType(std::function<void(CustomerType)> shaper) override;
     void addStartupLoader(std::function<void()> loader) override;
@@ -80,6 +79,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QWidget *addPlace(const char *name);
     void buildHeader(QVBoxLayout *root);
     void buildSearchBar(QVBoxLayout *root);
     void buildLegend(QVBoxLayout *root);
@@ -89,6 +89,7 @@ private:
 
     SessionContext m_context{bagc, sbilgi};
     ShellTabs *m_tabs = nullptr;
+    QHash<QString, QWidget *> m_places;
     QHBoxLayout *m_busyPlace = nullptr;
     std::vector<std::function<void(CustomerType)>> m_shapers;
     std::vector<std::function<void()>> m_startupLoaders;

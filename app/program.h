@@ -6,11 +6,13 @@ class TForm1;
 class StockLists;
 class BasketTab;
 class Requests;
+class Content;
 
 struct Subsystems {
     StockLists *catalogue = nullptr;
     BasketTab *basket = nullptr;
     Requests *requests = nullptr;
+    Content *content = nullptr;
 };
 
 Subsystems installSubsystems(TForm1 &form);

@@ -3,19 +3,16 @@
 // a 500 000-item catalogue; the client's memory with 20 000 rows; scrolling
 // that list; and "Hepsini Seç" on a 500-line basket. See docs/performance.md.
 
-#include "async.h"
 #include "baskettab.h"
+#include "benchsupport.h"
 #include "callframe.h"
 #include "clientdataset.h"
 #include "datagrid.h"
 #include "deployment.h"
 #include "mainwindow.h"
 #include "program.h"
-#include "seams.h"
 #include "shelltab.h"
 #include "stocklists.h"
-#include "testclient.h"
-#include "testserver.h"
 #include "jsonreader.h"
 #include "wire.h"
 
@@ -37,14 +34,6 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 long procStatusKb(const char *key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -55,26 +44,6 @@ long procStatusKb(const char *key)
             return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
     return -1;
 }
-
-void waitForLoads()
-{
-    while (pendingBackgroundTasks() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-}
-
-// Seams that answer instead of a person: no dialog may block a benchmark.
-struct QuietSeams : Seams {
-    int messageDialog(const MessageRequest &r) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
-        return 1;
-    }
-    void plainMessage(const QString &t) override { std::fprintf(stderr, "message: %s\n", qPrintable(t)); }
-    void errorReport(const QString &t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
-    int execDialog(QDialog *) override { return 0; }
-    void terminate(int) override {}
-};
 
 struct Phases {
     int rows = 0;
@@ -183,19 +152,6 @@ QString pickTerm(TServerMethods1Client &proxy, const TSonucBilgisi &session, con
     return best;
 }
 
-// Logs in as DEMO on the workstation BENCH-WS, as the login dialog does.
-void benchLogin(TForm1 &form)
-{
-    const auto token = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
-        QString t;
-        if (proxy.OturumAc(QStringLiteral("BENCH-WS"), QStringLiteral("DEMO"), demoPassword(QStringLiteral("DEMO")), t) == 1)
-            form.sbilgi.Kopyala(*proxy.BuyukGetir(QStringLiteral("BENCH-WS")));
-        return t;
-    });
-    form.sbilgi.setToken(token.valueOr(QString()));
-    form.bagc.Params["SessionToken"] = token.valueOr(QString());
-}
-
 // A client process of its own: window shown, logged in, one search.
 int memoryRun(quint16 port, const QString &term)
 {
@@ -232,21 +188,9 @@ int main(int argc, char *argv[])
     if (argc == 4 && QByteArrayView(argv[1]) == "--memory")
         return memoryRun(quint16(QByteArray(argv[2]).toUShort()), QString::fromLocal8Bit(argv[3]));
     const int items = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
-    const QString db = QDir::currentPath() + QStringLiteral("/catalogue-%1.sqlite").arg(items);
-    if (!QFile::exists(db)) {
-        std::printf("Building a %d-item catalogue in %s ...\n", items, qPrintable(db));
-        std::fflush(stdout);
-        QProcess gen;
-        gen.setProcessChannelMode(QProcess::ForwardedChannels);
-        gen.start(QStringLiteral(ZERDA_SERVER_BIN), {"--db", db, "--items", QString::number(items), "--generate-only"});
-        gen.waitForFinished(-1);
-    }
     TestServer server({QStringLiteral("--items"), QString::number(items)});
-    server.useDatabase(db);
-    if (!server.start() || !server.registerWorkstation(QStringLiteral("BENCH-WS"), QStringLiteral("DEMO"))) {
-        std::fprintf(stderr, "server did not start\n");
+    if (!startBenchServer(server, QStringLiteral("catalogue"), items))
         return 1;
-    }
 
     TForm1 form;
     form.bagc.Params["Port"] = QString::number(server.port());

@@ -253,6 +253,12 @@ void StockLists::SpeedButton2Click()
     araeditEnter();
 }
 
+void StockLists::searchFor(const QString &text)
+{
+    m_shell.searchBox()->setText(text);
+    SpeedButton2Click();
+}
+
 void StockLists::SpeedButton1Click()
 {
     if (searching())

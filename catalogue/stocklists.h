@@ -41,6 +41,8 @@ public:
     void araeditEnter();
     void SpeedButton2Click(); // "Ara"
     void SpeedButton1Click(); // "Temizle"
+    // Puts `text` into the search box, as it is, and searches as "Ara" does.
+    void searchFor(const QString &text);
     // Tab loads.
     void syenilerShow();
     void skampanyaliShow();

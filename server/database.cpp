@@ -82,6 +82,11 @@ const char *const kSchema[] = {
     " telefon TEXT NOT NULL, fax TEXT NOT NULL, vd TEXT NOT NULL, vn TEXT NOT NULL, yetkili TEXT NOT NULL,"
     " kullaniciadi TEXT NOT NULL, sifreozeti TEXT NOT NULL, mail TEXT NOT NULL, kargoambar TEXT NOT NULL,"
     " konu TEXT NOT NULL)",
+    // Announcements, which are also the opening screens, shown in `sira` order.
+    "CREATE TABLE IF NOT EXISTS acilisekran ("
+    " sirano INTEGER PRIMARY KEY, sira INTEGER NOT NULL, baslik TEXT NOT NULL, arama TEXT NOT NULL, resim BLOB)",
+    // Banner pictures by place: 1 header (any format), 2 under the header (GIF), 3 bottom (BMP).
+    "CREATE TABLE IF NOT EXISTS banner (yer INTEGER PRIMARY KEY, resim BLOB NOT NULL)",
 };
 
 // Columns added after the first release, for databases made before them.

@@ -29,11 +29,16 @@ const QHash<QString, Handler> &handlerTable()
         {QStringLiteral("SiparisKaydet"), &SiparisKaydet},
         {QStringLiteral("SepetSayisi"), &SepetSayisi},
         {QStringLiteral("KayanYaziGetir"), &KayanYaziGetir},
+        {QStringLiteral("BalonGetir"), &BalonGetir},
         {QStringLiteral("AcilisReklamAdet"), &AcilisReklamAdet},
+        {QStringLiteral("AcilisREklamVer"), &AcilisREklamVer},
         {QStringLiteral("AcilisEkranlarVer2"), &AcilisEkranlarVer2},
         {QStringLiteral("MailGonserCari"), &MailGonserCari},
         {QStringLiteral("MailGonserCariNormal"), &MailGonserCariNormal},
         {QStringLiteral("CariDurumVer"), &CariDurumVer},
+        {QStringLiteral("BannerResimVer"), &BannerResimVer},
+        {QStringLiteral("BannerResimVer2"), &BannerResimVer2},
+        {QStringLiteral("BannerResimVer3"), &BannerResimVer3},
     };
     return table;
 }

@@ -90,10 +90,15 @@ QJsonArray SiparisKaydet(CallContext &, const CallArgs &);
 // Main-window content
 QJsonArray SepetSayisi(CallContext &, const CallArgs &);
 QJsonArray KayanYaziGetir(CallContext &, const CallArgs &);
+QJsonArray BalonGetir(CallContext &, const CallArgs &);
 QJsonArray AcilisReklamAdet(CallContext &, const CallArgs &);
+QJsonArray AcilisREklamVer(CallContext &, const CallArgs &);
 QJsonArray AcilisEkranlarVer2(CallContext &, const CallArgs &);
 // Requests and the card-payment balance
 QJsonArray MailGonserCari(CallContext &, const CallArgs &);
 QJsonArray MailGonserCariNormal(CallContext &, const CallArgs &);
 QJsonArray CariDurumVer(CallContext &, const CallArgs &);
+QJsonArray BannerResimVer(CallContext &, const CallArgs &);
+QJsonArray BannerResimVer2(CallContext &, const CallArgs &);
+QJsonArray BannerResimVer3(CallContext &, const CallArgs &);
 } // namespace handlers

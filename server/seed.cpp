@@ -3,6 +3,7 @@
 #include "database.h"
 #include "passwords.h"
 #include "pricing.h"
+#include "seed_content.h"
 #include "textfold.h"
 
 #include <QDateTime>
@@ -336,8 +337,7 @@ bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
         seedBasket(d, items);
         seedRequests(d);
         db::setSetting(d, QStringLiteral("beklenensurum"), QStringLiteral("8"));
-        db::setSetting(d, QStringLiteral("kayanyazi"),
-                       QStringLiteral("Yeni sezon fren balatası kampanyası başladı!  ·  Saat 16:00'ya kadar verilen siparişler aynı gün kargoda."));
+        seedContent(d);
         db::setSetting(d, QStringLiteral("tohum"), QStringLiteral("1"));
         t.commit();
     } catch (const CallError &e) {

@@ -37,6 +37,12 @@ public:
     // An item of the general menu by object name ("M1", "N4", "WebSiteItem", "R1").
     virtual QAction *menuItem(const QString &objectName) const = 0;
 
+    // An empty container in the window frame, by name: "bannerHeader" (the
+    // right end of the header), "bannerTop" (full width under the header),
+    // "Panel5" (the bottom panel); nullptr for any other. What goes in it
+    // belongs to the subsystem that asked; the container sizes to it.
+    virtual QWidget *place(const QString &name) const = 0;
+
     // The owner of the subsystem's dialogs.
     virtual QWidget *dialogOwner() const = 0;
 

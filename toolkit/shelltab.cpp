@@ -92,3 +92,13 @@ ShellTab *ShellTabs::add(const QString &objectName, const QString &title)
         m_current = t;
     return t;
 }
+
+QWidget *makePlace(const QString &name)
+{
+    auto *place = new QWidget;
+    place->setObjectName(name);
+    auto *layout = new QVBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return place;
+}

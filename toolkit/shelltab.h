@@ -63,3 +63,7 @@ private:
     QHash<QString, ShellTab *> m_byName;
     QPointer<ShellTab> m_current;
 };
+
+// An empty container for Shell::place: no margins, its children one under
+// the other, sized by what it holds.
+QWidget *makePlace(const QString &name);

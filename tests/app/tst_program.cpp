@@ -1,9 +1,15 @@
 // The links the program wires between subsystems, against the real server.
+#include "acilisreklam.h"
+#include "announcements.h"
+#include "banners.h"
 #include "baskettab.h"
 #include "clientfixture.h"
+#include "content.h"
 #include "datagrid.h"
 #include "deployment.h"
 #include "fakeseams.h"
+#include "gifresim.h"
+#include "marquee.h"
 #include "shelltab.h"
 #include "stocklists.h"
 #include "stokayarinti.h"
@@ -25,6 +31,8 @@ private slots:
     void stockListFitsTheWindow_data();
     void stockListFitsTheWindow();
     void generalMenuReachesTheRequests();
+    void announcementSearchesTheCatalogue();
+    void startupLoadFillsTheWindow();
 };
 
 // Item entry dialogs opened, by stock number; each is cancelled.
@@ -131,6 +139,73 @@ void TstProgram::generalMenuReachesTheRequests()
     QCOMPARE(seams.opened.size(), 1); // the subsystem opens it; the window no longer does
     QCOMPARE(seams.opened.first().first, Deployment::current().webSiteBase);
     QCOMPARE(QApplication::focusWidget(), client.form->araedit);
+}
+
+void TstProgram::announcementSearchesTheCatalogue()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    AnnouncementsTab *duyurular = client.subsystems.content->duyurular;
+    client.show(duyurular->sTabSheetduyuru);
+    QCOMPARE(duyurular->cxGridduyuru->rowCount(), 5);
+    int row = 0;
+    while (row < 5 && (duyurular->cxGridduyuru->focusRecord(row), true)
+           && duyurular->cxGridduyuru->focusedValue("arama").toString() != "BOSCH BUJI")
+        ++row;
+    QVERIFY(row < 5);
+    duyurular->cxGridduyuruBandedDuyuruDblClick();
+    waitForBackgroundTasks();
+    StockLists *lists = client.subsystems.catalogue;
+    QVERIFY(lists->sstoklistesi->isCurrent());
+    QCOMPARE(client.form->araedit->text(), QStringLiteral("BOSCH BUJI"));
+    QVERIFY(lists->stok.RecordCount() > 0);
+    QCOMPARE(lists->sstoklistesi->caption(), QString::number(lists->stok.RecordCount()) + "=Stok Listesi");
+}
+
+void TstProgram::startupLoadFillsTheWindow()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    QStringList shown;
+    // Offered from the start-up load's own UI half, so wait for the screen only.
+    const auto loaded = [](Tacilisreklam *w) {
+        QElapsedTimer t;
+        t.start();
+        while (w->loading() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    seams.onDialog = [&](QDialog *d) {
+        auto *w = qobject_cast<Tacilisreklam *>(d);
+        loaded(w);
+        shown << w->Label2->text();
+        w->Button2Click();
+        loaded(w);
+        shown << w->Label2->text() << w->arama;
+        w->cxImage1Click();
+        return w->result();
+    };
+    client.form->StartStartupLoad();
+    QVERIFY(waitForBackgroundTasks());
+    Content *content = client.subsystems.content;
+    QCOMPARE(content->kayanyazi->itemCount(), 1);
+    QVERIFY(content->kayanyazi->Active());
+    Banners &banners = content->banners();
+    QCOMPARE(banners.GifResim1->pixmap().size(), QSize(409, 64));
+    QVERIFY(banners.RxGIFAnimator2->isAnimating());
+    QCOMPARE(banners.RxGIFAnimator2->height(), 48);
+    QCOMPARE(client.form->place("Panel5")->height(), 100);
+    QCOMPARE(content->_acilisadet, 5);
+    QCOMPARE(client.form->findTab("ssepet")->caption(), QStringLiteral("4=Sepet"));
+    QCOMPARE(client.form->findTab("sTabSheetduyuru")->caption(), QStringLiteral("5=Duyurular"));
+    QCOMPARE(client.form->findTab("sTabbakiyeler")->caption(), QStringLiteral("0=Bakiyeler"));
+    // The second screen leads to the new items.
+    QCOMPARE(shown, (QStringList{"1 / 5", "2 / 5", "#YENİ#"}));
+    QVERIFY(client.form->findTab("syeniler")->isCurrent());
+    QVERIFY(seams.dialogs.isEmpty() && seams.errors.isEmpty());
 }
 
 QTEST_MAIN(TstProgram)

@@ -7,6 +7,7 @@
 #include "fakewireserver.h"
 #include "gifresim.h"
 #include "resimgetir.h"
+#include "testimages.h"
 
 #include <QBuffer>
 #include <QMovie>
@@ -15,17 +16,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray encoded(const QColor &color, const char *format, QSize size = QSize(8, 6))
-{
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(color);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, format);
-    return bytes;
-}
 
 // A picture big enough to need several 1024-byte blocks.
 QByteArray noisyJpeg()
@@ -39,21 +29,6 @@ QByteArray noisyJpeg()
     b.open(QIODevice::WriteOnly);
     img.save(&b, "JPEG", 95);
     return bytes;
-}
-
-// Two 1×1 frames, red then blue, looping.
-QByteArray twoFrameGif()
-{
-    static const unsigned char bytes[] = {
-        'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
-        0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF,
-        0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01, 0x00, 0x00, 0x00,
-        0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,
-        0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00,
-        0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,
-        0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x4C, 0x01, 0x00,
-        0x3B};
-    return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
 }
 
 // The picture's colour by name; JPEG shifts the values a little.

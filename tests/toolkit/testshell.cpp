@@ -16,6 +16,14 @@
 TestShell::TestShell()
 {
     auto *root = new QVBoxLayout(this);
+    // The frame's places, empty, in the window's order.
+    const auto place = [this](const char *name) {
+        QWidget *w = makePlace(QLatin1String(name));
+        m_places.insert(w->objectName(), w);
+        return w;
+    };
+    root->addWidget(place("bannerHeader"));
+    root->addWidget(place("bannerTop"));
     m_bar = new QHBoxLayout;
     temizle = new QToolButton;
     ara = new QToolButton;
@@ -26,6 +34,7 @@ TestShell::TestShell()
     root->addLayout(m_bar);
     tabs = new QTabWidget;
     root->addWidget(tabs, 1);
+    root->addWidget(place("Panel5"));
     m_tabs = new ShellTabs(tabs, this);
     menu = new QMenu(this);
     for (const char *name : {"M1", "N4", "WebSiteItem", "G1", "R1"})

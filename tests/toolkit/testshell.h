@@ -8,6 +8,7 @@
 #include "sessioncontext.h"
 #include "shell.h"
 
+#include <QHash>
 #include <QWidget>
 #include <vector>
 
@@ -47,6 +48,7 @@ public:
     QAbstractButton *searchButton() const override;
     QAbstractButton *clearButton() const override;
     QAction *menuItem(const QString &objectName) const override;
+    QWidget *place(const QString &name) const override { return m_places.value(name); }
     QWidget *dialogOwner() const override { return const_cast<TestShell *>(this); }
     void onCustomerType(std::function<void(CustomerType)> shaper) override { m_shapers.push_back(std::move(shaper)); }
     void addStartupLoader(std::function<void()> loader) override { m_loaders.push_back(std::move(loader)); }
@@ -54,6 +56,7 @@ public:
 
 private:
     ShellTabs *m_tabs;
+    QHash<QString, QWidget *> m_places;
     QHBoxLayout *m_bar;
     std::vector<std::function<void(CustomerType)>> m_shapers;
     std::vector<std::function<void()>> m_loaders, m_done;

@@ -3,9 +3,12 @@
 // pictures (PNG, JPEG, BMP) are shown still.
 
 #include <QLabel>
+#include <memory>
 
 class QMovie;
-class QBuffer;
+
+// A movie over a copy of `bytes` when they hold a readable GIF; nullptr otherwise.
+std::unique_ptr<QMovie> readGif(const QByteArray &bytes);
 
 class TGifResim : public QLabel
 {
@@ -27,11 +30,10 @@ public:
     bool loadPicture(const QByteArray &bytes);
     bool holdsGif() const;
     bool isAnimating() const;
-    QMovie *gif() const { return m_movie; }
+    QMovie *gif() const { return m_movie.get(); }
 
 private:
     void dropMovie();
     bool FAnimate = false;
-    QMovie *m_movie = nullptr;
-    QBuffer *m_gifData = nullptr;
+    std::unique_ptr<QMovie> m_movie;
 };

@@ -6,6 +6,19 @@
 #include <QMovie>
 #include <QPixmap>
 
+std::unique_ptr<QMovie> readGif(const QByteArray &bytes)
+{
+    auto movie = std::make_unique<QMovie>();
+    auto *data = new QBuffer(movie.get()); // goes with the movie
+    data->setData(bytes);
+    data->open(QIODevice::ReadOnly);
+    movie->setDevice(data);
+    movie->setFormat("gif");
+    if (!movie->isValid() || !movie->jumpToFrame(0))
+        return nullptr;
+    return movie;
+}
+
 TGifResim::TGifResim(QWidget *owner)
     : QLabel(owner)
 {
@@ -22,11 +35,8 @@ void TGifResim::dropMovie()
     if (m_movie) {
         m_movie->stop();
         setMovie(nullptr);
-        delete m_movie;
-        m_movie = nullptr;
+        m_movie.reset();
     }
-    delete m_gifData;
-    m_gifData = nullptr;
 }
 
 bool TGifResim::holdsGif() const
@@ -76,19 +86,12 @@ bool TGifResim::loadPicture(const QByteArray &bytes)
     if (format.isEmpty())
         return false;
     if (format == "gif") {
-        auto *data = new QBuffer;
-        data->setData(bytes);
-        data->open(QIODevice::ReadOnly);
-        auto *movie = new QMovie(data, "gif");
-        if (!movie->isValid() || !movie->jumpToFrame(0)) {
-            delete movie;
-            delete data;
+        std::unique_ptr<QMovie> movie = readGif(bytes);
+        if (!movie)
             return false;
-        }
         dropMovie();
-        m_gifData = data;
-        m_movie = movie;
-        setMovie(m_movie); // shows the first frame, still
+        m_movie = std::move(movie);
+        setMovie(m_movie.get()); // shows the first frame, still
         return true;
     }
     QImage image;

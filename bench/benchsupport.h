@@ -1,0 +1,83 @@
+#pragma once
+// What the benchmarks share: timing helpers, seams that answer instead of a
+// person, a stand-in server on a catalogue built once per size, and the
+// login of the demo dealer.
+
+#include "async.h"
+#include "callframe.h"
+#include "mainwindow.h"
+#include "seams.h"
+#include "testclient.h"
+#include "testserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+inline double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+inline double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+inline void waitForLoads()
+{
+    while (pendingBackgroundTasks() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    QCoreApplication::processEvents();
+}
+
+// No dialog may block a benchmark: messages go to stderr, dialogs as `onDialog` says.
+struct QuietSeams : Seams {
+    std::function<int(QDialog *)> onDialog;
+    int messageDialog(const MessageRequest &r) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
+        return 1;
+    }
+    void plainMessage(const QString &t) override { std::fprintf(stderr, "message: %s\n", qPrintable(t)); }
+    void errorReport(const QString &t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
+    int execDialog(QDialog *d) override { return onDialog ? onDialog(d) : 0; }
+    void terminate(int) override {}
+};
+
+// Starts `server` on "<prefix>-<items>.sqlite" in the current folder, built
+// on first use, with workstation BENCH-WS registered for the dealer DEMO.
+inline bool startBenchServer(TestServer &server, const QString &prefix, int items)
+{
+    const QString db = QDir::currentPath() + QStringLiteral("/%1-%2.sqlite").arg(prefix).arg(items);
+    if (!QFile::exists(db)) {
+        std::printf("Building a %d-item catalogue in %s ...\n", items, qPrintable(db));
+        std::fflush(stdout);
+        QProcess gen;
+        gen.setProcessChannelMode(QProcess::ForwardedChannels);
+        gen.start(QStringLiteral(ZERDA_SERVER_BIN), {"--db", db, "--items", QString::number(items), "--generate-only"});
+        gen.waitForFinished(-1);
+    }
+    server.useDatabase(db);
+    if (!server.start() || !server.registerWorkstation(QStringLiteral("BENCH-WS"), QStringLiteral("DEMO"))) {
+        std::fprintf(stderr, "server did not start\n");
+        return false;
+    }
+    return true;
+}
+
+// Logs in as DEMO on the workstation BENCH-WS, as the login dialog does.
+inline void benchLogin(TForm1 &form)
+{
+    const auto token = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+        QString t;
+        if (proxy.OturumAc(QStringLiteral("BENCH-WS"), QStringLiteral("DEMO"), demoPassword(QStringLiteral("DEMO")), t) == 1)
+            form.sbilgi.Kopyala(*proxy.BuyukGetir(QStringLiteral("BENCH-WS")));
+        return t;
+    });
+    form.sbilgi.setToken(token.valueOr(QString()));
+    form.bagc.Params["SessionToken"] = token.valueOr(QString());
+}
