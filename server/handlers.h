@@ -87,6 +87,18 @@ QJsonArray TeslimVer(CallContext &, const CallArgs &);
 QJsonArray KargoVer(CallContext &, const CallArgs &);
 QJsonArray KargolarVer(CallContext &, const CallArgs &);
 QJsonArray SiparisKaydet(CallContext &, const CallArgs &);
+// Previous orders
+QJsonArray OncekiSiparisler(CallContext &, const CallArgs &);
+QJsonArray SiparisAyrintisi2(CallContext &, const CallArgs &);
+QJsonArray TumSiparislerVer(CallContext &, const CallArgs &);
+QJsonArray SiparisAytintisiDip(CallContext &, const CallArgs &);
+// Account statement and its documents
+QJsonArray CariEkstreVer(CallContext &, const CallArgs &);
+QJsonArray FaturaGetir(CallContext &, const CallArgs &);
+QJsonArray FaturaAltGetir(CallContext &, const CallArgs &);
+QJsonArray Tahsilat(CallContext &, const CallArgs &);
+QJsonArray SanalposSiranoVer(CallContext &, const CallArgs &);
+QJsonArray SAnalPosPdfVer(CallContext &, const CallArgs &);
 // Main-window content
 QJsonArray SepetSayisi(CallContext &, const CallArgs &);
 QJsonArray KayanYaziGetir(CallContext &, const CallArgs &);

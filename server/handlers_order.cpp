@@ -1,6 +1,7 @@
 // Delivery and cargo choices, and turning the selected basket lines into an order.
 #include "database.h"
 #include "handlers.h"
+#include "orderlines.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -93,6 +94,7 @@ QJsonArray SiparisKaydet(CallContext &ctx, const CallArgs &a)
         "INSERT INTO siparissatir (siparis, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3, ind4, k, veren, sepettarihi)"
         " SELECT ?, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3, ind4, k, veren, tarih"
         " FROM sepet WHERE carino = ? AND sec = 1 ORDER BY sirano"), {idno, carino});
+    storeOrderTotals(ctx.db, idno);
     db::run(ctx.db, QStringLiteral("DELETE FROM sepet WHERE carino = ? AND sec = 1"), {carino});
     t.commit();
     return stored(idno, false);

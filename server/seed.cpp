@@ -3,6 +3,7 @@
 #include "database.h"
 #include "passwords.h"
 #include "pricing.h"
+#include "seed_account.h"
 #include "seed_content.h"
 #include "textfold.h"
 
@@ -324,7 +325,7 @@ QString itemSearchText(const QStringList &fields)
 
 bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
 {
-    if (!db::createSchema(d, error))
+    if (!db::createSchema(d, error) || !createAccountSchema(d, error))
         return false;
     if (db::isSeeded(d))
         return true;
@@ -336,6 +337,7 @@ bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
         seedCatalogue(d, items);
         seedBasket(d, items);
         seedRequests(d);
+        seedAccount(d, items);
         db::setSetting(d, QStringLiteral("beklenensurum"), QStringLiteral("8"));
         seedContent(d);
         db::setSetting(d, QStringLiteral("tohum"), QStringLiteral("1"));

@@ -604,16 +604,20 @@ void TestStandInServer::orderMovesSelectedLines()
     QVERIFY(selected > 0 && unselected > 0);
     const int courier = dbValue(d, QStringLiteral("SELECT sirano FROM kargofirma WHERE tur = 4")).toInt();
     const int otherCarrier = dbValue(d, QStringLiteral("SELECT sirano FROM kargofirma WHERE tur = 1 LIMIT 1")).toInt();
+    // The seeded order history stays as it is.
+    const int ordersBefore = dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt();
+    const int lastBefore = dbValue(d, QStringLiteral("SELECT COALESCE(MAX(idno), 0) FROM siparis")).toInt();
     auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
 
     // A carrier of another cargo type is refused; nothing changes.
     QVERIFY(!proxy.SiparisKaydet(copyOf(demo), 1001, 2, 4, QStringLiteral("x"), demo->Sirano(), otherCarrier));
-    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt(), 0);
+    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt(), ordersBefore);
 
     QVERIFY(proxy.SiparisKaydet(copyOf(demo), 1001, 2, 4, QStringLiteral("Acil lütfen"), demo->Sirano(), courier));
     QSqlQuery q(d);
-    QVERIFY(q.exec(QStringLiteral("SELECT idno, teslim, kargoturu, kargofirma, aciklama, veren, satirsayisi FROM siparis")));
+    QVERIFY(q.exec(QStringLiteral("SELECT idno, teslim, kargoturu, kargofirma, aciklama, veren, satirsayisi FROM siparis"
+                                  " WHERE idno > %1").arg(lastBefore)));
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toInt(), 2);
     QCOMPARE(q.value(2).toInt(), 4);
@@ -629,7 +633,7 @@ void TestStandInServer::orderMovesSelectedLines()
 
     // Nothing selected any more: false, nothing stored.
     QVERIFY(!proxy.SiparisKaydet(copyOf(demo), 1001, 2, 4, QString(), demo->Sirano(), courier));
-    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt(), 1);
+    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt(), ordersBefore + 1);
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = 1001")).toInt(), unselected);
 }
 
@@ -760,6 +764,7 @@ void TestStandInServer::killAfterOrder()
     TestServer server({QStringLiteral("--items"), QStringLiteral("40")});
     QVERIFY(server.start());
     auto demo = sessionFor(server.port(), kDemoPc);
+    const int ordersBefore = dbValue(server.db(), QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt();
     {
         auto c = demo.connect();
         TServerMethods1Client proxy(c.get());
@@ -767,9 +772,9 @@ void TestStandInServer::killAfterOrder()
     }
     server.kill();
     QSqlDatabase d = server.db();
-    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt(), 1);
-    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparissatir")).toInt(),
-             dbValue(d, QStringLiteral("SELECT satirsayisi FROM siparis")).toInt());
+    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt(), ordersBefore + 1);
+    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparissatir WHERE siparis = (SELECT MAX(idno) FROM siparis)")).toInt(),
+             dbValue(d, QStringLiteral("SELECT satirsayisi FROM siparis ORDER BY idno DESC LIMIT 1")).toInt());
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE sec = 1")).toInt(), 0);
 }
 
