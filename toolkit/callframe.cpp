@@ -6,8 +6,27 @@
 
 const char *const kConnectionFailedText = "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!";
 
+namespace {
+
+// One attempt without any message; the connection's error is kept for the caller.
+std::optional<CallError> openOnce(DSConnection &connection)
+{
+    connection.Close();
+    try {
+        connection.Open();
+        return std::nullopt;
+    } catch (const ConnectionError &e) {
+        connection.Close();
+        return CallError{CallError::Kind::NoConnection, e.message(), QString::fromLatin1(e.className())};
+    }
+}
+
+} // namespace
+
 bool OpenConnection(DSConnection &connection, Report report)
 {
+    if (report == Report::Direct)
+        return !openOnce(connection);
     constexpr int kAttempts = 11;
     Seams &seams = Seams::instance();
     const bool oneWindow = Preferences::connectionErrorsInOneWindow();
@@ -50,8 +69,12 @@ namespace callframe_detail {
 std::optional<CallError> run(DSConnection &connection, Report report,
                              const std::function<void(TServerMethods1Client &)> &fn)
 {
-    if (!OpenConnection(connection, report))
+    if (report == Report::Direct) {
+        if (auto error = openOnce(connection))
+            return error;
+    } else if (!OpenConnection(connection, report)) {
         return CallError{CallError::Kind::NoConnection, QString::fromUtf8(kConnectionFailedText), {}};
+    }
     std::optional<CallError> error;
     try {
         TServerMethods1Client proxy(&connection);

@@ -26,6 +26,8 @@ extern const char *const kConnectionFailedText; // "Bağlantı Kurulamıyor Lüt
 enum class Report {
     Attempts, // each failed attempt in a plain box; the caller decides the rest
     Final,    // the same, then "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"
+    Direct,   // one attempt, nothing shown: a dialog that opens its connection itself
+              // gets NoConnection with the connection's own text and says it as it sees fit
 };
 
 // Opens the connection with up to 11 attempts 500 ms apart, reporting as

@@ -144,6 +144,17 @@ bool DataGrid::isAttached() const
     return m_model->dataSet() != nullptr;
 }
 
+void DataGrid::setSortingAllowed(bool allowed)
+{
+    m_sortingAllowed = allowed;
+    if (!allowed) {
+        m_header->setSortIndicator(-1, Qt::AscendingOrder);
+        m_proxy->sort(-1);
+    }
+    m_view->setSortingEnabled(allowed);
+    m_header->setSortIndicatorShown(allowed);
+}
+
 void DataGrid::beginUpdate()
 {
     if (m_updateDepth++ == 0)
@@ -329,6 +340,35 @@ void DataGrid::fitColumn(int column)
     for (int r = first; r < last; ++r)
         w = qMax(w, m_view->sizeHintForIndex(m_proxy->index(r, column)).width() + 1);
     m_header->resizeSection(column, qMax(w, col.flags.minWidth));
+}
+
+void DataGrid::fitToWidth()
+{
+    int fixed = 0, sum = 0, last = -1;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        if (m_model->column(c).flags.fixedWidth) {
+            fixed += m_header->sectionSize(c);
+        } else {
+            sum += m_header->sectionSize(c);
+            last = c;
+        }
+    }
+    const int room = m_view->viewport()->width() - fixed;
+    if (sum <= 0 || room <= 0)
+        return;
+    beginUpdate();
+    int used = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (m_view->isColumnHidden(c) || m_model->column(c).flags.fixedWidth)
+            continue;
+        // The last column takes what rounding left over, so the row ends at the edge.
+        const int w = c == last ? room - used : int(qint64(m_header->sectionSize(c)) * room / sum);
+        m_header->resizeSection(c, qMax(w, qMax(8, m_model->column(c).flags.minWidth)));
+        used += w;
+    }
+    endUpdate();
 }
 
 void DataGrid::setRowHeight(int px)

@@ -44,6 +44,11 @@ public:
     void attach();
     bool isAttached() const;
 
+    // Whether a header click or the header menu may sort the rows (on by
+    // default); a list whose order carries meaning turns it off.
+    void setSortingAllowed(bool allowed);
+    bool sortingAllowed() const { return m_sortingAllowed; }
+
     // Nested; the view repaints once, at the outermost endUpdate().
     void beginUpdate();
     void endUpdate();
@@ -73,6 +78,9 @@ public:
     // Size the visible, resizable columns to their header and content; the
     // content is measured on the first 200 rows from the top of the view.
     void bestFit();
+    // Scales the visible, resizable columns so that together they fill the
+    // view's width, keeping their proportions.
+    void fitToWidth();
     void setRowHeight(int px);
     int rowHeight() const;
 
@@ -155,6 +163,7 @@ private:
     mutable QHash<int, QString> m_footerTexts;
     mutable bool m_footerDirty = true;
     int m_updateDepth = 0;
+    bool m_sortingAllowed = true;
     QString m_search;
     int m_searchRow = 0;
     QTimer m_searchTimer;

@@ -50,13 +50,15 @@ QMenu *DataGrid::createHeaderMenu(int column, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     if (column >= 0 && column < columnCount()) {
-        menu->addAction(tr("Artan Sırala"), this, [this, column] { m_view->sortByColumn(column, Qt::AscendingOrder); });
-        menu->addAction(tr("Azalan Sırala"), this, [this, column] { m_view->sortByColumn(column, Qt::DescendingOrder); });
-        menu->addAction(tr("Sıralamayı Kaldır"), this, [this] {
-            m_header->setSortIndicator(-1, Qt::AscendingOrder);
-            m_proxy->sort(-1);
-        });
-        menu->addSeparator();
+        if (m_sortingAllowed) {
+            menu->addAction(tr("Artan Sırala"), this, [this, column] { m_view->sortByColumn(column, Qt::AscendingOrder); });
+            menu->addAction(tr("Azalan Sırala"), this, [this, column] { m_view->sortByColumn(column, Qt::DescendingOrder); });
+            menu->addAction(tr("Sıralamayı Kaldır"), this, [this] {
+                m_header->setSortIndicator(-1, Qt::AscendingOrder);
+                m_proxy->sort(-1);
+            });
+            menu->addSeparator();
+        }
         if (m_model->column(column).flags.filterable) {
             menu->addAction(tr("Filtre..."), this, [this, column] {
                 const QRect r = m_header->filterButtonRect(column);

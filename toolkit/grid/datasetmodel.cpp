@@ -118,8 +118,11 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter)
                                    | (isNumeric(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
-    case Qt::DecorationRole:
     case Qt::ToolTipRole:
+        if (col.kind == Kind::Memo)
+            return readable(row, f) ? m_ds->displayText(row, f) : QString();
+        [[fallthrough]];
+    case Qt::DecorationRole:
         if (col.kind == Kind::Icon && col.icons && readable(row, f) && !m_ds->data().isNull(row, f)) {
             const IconSet &set = col.icons();
             const int v = int(m_ds->data().intValue(row, f));

@@ -29,6 +29,7 @@ enum class Kind {
     Icon,   // the icon of the field's integer value, centred, no text
     Check,  // a read-only check box, ticked when the value is 1
     Custom, // drawn by the window (DataGrid::setCustomPainter)
+    Memo,   // text of several lines, wrapped in the cell; the whole text as a tool tip
 };
 
 // Less common column properties, grouped so that the usual row stays short.

@@ -61,6 +61,17 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
         return;
     }
+    case Kind::Memo: {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.features |= QStyleOptionViewItem::WrapText;
+        opt.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+        opt.textElideMode = Qt::ElideNone;
+        const QWidget *w = option.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        return;
+    }
     case Kind::Icon: {
         paintBackground(painter, option, index);
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
