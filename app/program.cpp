@@ -1,8 +1,11 @@
 #include "program.h"
 
+#include "async.h"
 #include "baskettab.h"
+#include "cariekstre.h"
 #include "content.h"
 #include "mainwindow.h"
+#include "oncekisiparisler.h"
 #include "requests.h"
 #include "stocklists.h"
 
@@ -11,6 +14,8 @@ Subsystems installSubsystems(TForm1 &form)
     Subsystems s;
     s.catalogue = new StockLists(form, form.context(), &form);
     s.basket = new BasketTab(form, form.context(), &form);
+    s.orders = new PreviousOrdersTab(form, form.context(), &form);
+    s.statement = new StatementTab(form, form.context(), &form);
     s.content = new Content(form, form.context(), &form);
     s.requests = new Requests(form, form.context(), &form);
 
@@ -26,5 +31,10 @@ Subsystems installSubsystems(TForm1 &form)
                      [catalogue](int sirano) { catalogue->itemEntry().SepetSatirDegistir(sirano); });
     // An announcement or opening screen that is not a list marker is searched for.
     QObject::connect(s.content, &Content::searchRequested, catalogue, &StockLists::searchFor);
+
+    // "Siparişleri Göster" in the stock list: the order movements of that item.
+    PreviousOrdersTab *orders = s.orders;
+    QObject::connect(catalogue, &StockLists::orderMovementsRequested, orders,
+                     [orders](int stokno) { guarded([orders, stokno] { orders->TumSiparislerAc(stokno); }); });
     return s;
 }

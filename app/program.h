@@ -5,12 +5,16 @@
 class TForm1;
 class StockLists;
 class BasketTab;
+class PreviousOrdersTab;
+class StatementTab;
 class Requests;
 class Content;
 
 struct Subsystems {
     StockLists *catalogue = nullptr;
     BasketTab *basket = nullptr;
+    PreviousOrdersTab *orders = nullptr;
+    StatementTab *statement = nullptr;
     Requests *requests = nullptr;
     Content *content = nullptr;
 };

@@ -1,0 +1,45 @@
+#pragma once
+// The order detail window: the lines of one order, its totals and its
+// footer (state, delivery, cargo, the notes of both sides).
+
+#include "baglantiu.h"
+#include "clientdataset.h"
+
+#include <QDialog>
+
+class DataGrid;
+class OrderInfoBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class SessionContext;
+class TotalsBox;
+
+class Tayrinti_siparis : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tayrinti_siparis(QWidget *owner);
+    ~Tayrinti_siparis() override;
+
+    TClientDataSet sepet;
+    TSiparisDipAyrinti asagi;
+    DataGrid *cxGrid2; // cxGridDBTableView1
+    TotalsBox *tutar;
+    QLabel *aratoplaml, *indiriml, *nettutarl, *vergil, *geneltoplaml;
+    OrderInfoBox *bilgiler;
+    QLabel *_sipdurun, *_teslimcinsi, *_kargocinsi, *_kargo, *_veren;
+    QPlainTextEdit *_sizin, *_bizim;
+    QPushButton *Button1; // "Kapat"
+    QPushButton *Button2; // "Excel Kaydet"
+
+    // Lines and footer of order `idno` over the main connection, then the
+    // totals. False when a call failed (already reported): the window is not
+    // shown. Totals over lines that never arrived throw.
+    bool Ac(const SessionContext &session, int idno);
+    // Totals, then the footer.
+    void SepetHesapla();
+    void showFooter();
+    // Each visible column gets its weight's share of the grid's width.
+    void cxGrid2Resize();
+};
