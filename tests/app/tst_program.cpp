@@ -14,6 +14,7 @@
 #include "stocklists.h"
 #include "stokayarinti.h"
 #include "testserver.h"
+#include "tumsiparisler.h"
 
 #include <QDir>
 #include <QScrollBar>
@@ -33,6 +34,7 @@ private slots:
     void generalMenuReachesTheRequests();
     void announcementSearchesTheCatalogue();
     void startupLoadFillsTheWindow();
+    void stockListShowsTheOrderMovementsOfAnItem();
 };
 
 // Item entry dialogs opened, by stock number; each is cancelled.
@@ -206,6 +208,43 @@ void TstProgram::startupLoadFillsTheWindow()
     QCOMPARE(shown, (QStringList{"1 / 5", "2 / 5", "#YENİ#"}));
     QVERIFY(client.form->findTab("syeniler")->isCurrent());
     QVERIFY(seams.dialogs.isEmpty() && seams.errors.isEmpty());
+}
+
+void TstProgram::stockListShowsTheOrderMovementsOfAnItem()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    QSqlQuery q(server.db());
+    QVERIFY(q.exec("SELECT st.stokno, st.barkod FROM siparissatir l JOIN siparis s ON s.idno = l.siparis"
+                   " JOIN stok st ON st.stokno = l.stokno WHERE s.carino = 1001 LIMIT 1") && q.next());
+    const int stokno = q.value(0).toInt();
+    StockLists *lists = client.subsystems.catalogue;
+    client.search(q.value(1).toString());
+    int row = 0;
+    for (; row < lists->cxGrid1->rowCount(); ++row) {
+        QVERIFY(lists->cxGrid1->focusRecord(row));
+        if (lists->cxGrid1->focusedValue("STOK_STOKNO").toInt() == stokno)
+            break;
+    }
+    QVERIFY(row < lists->cxGrid1->rowCount());
+    QList<int> shown, opened;
+    seams.onDialog = [&](QDialog *d) {
+        if (auto *w = qobject_cast<Ttumsiparisler *>(d)) {
+            opened << w->stokno;
+            for (int r = 0; r < w->bakiyesepet.RecordCount(); ++r) {
+                w->bakiyesepet.setRecNo(r);
+                shown << w->bakiyesepet.FieldByName("STOK_STOKNO").AsInteger();
+            }
+        }
+        return int(QDialog::Accepted);
+    };
+    lists->S3->trigger(); // "Siparişleri Göster"
+    QCOMPARE(opened, QList<int>{stokno});
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown, QList<int>(shown.size(), stokno));
+    QVERIFY(seams.errors.isEmpty());
 }
 
 QTEST_MAIN(TstProgram)

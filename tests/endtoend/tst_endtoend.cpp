@@ -1,7 +1,8 @@
 // The dealer's whole path through the real windows against the real server:
 // log in, search, add an item, select it, send it with a carrier and a
-// message; the order is in the server's database and the basket no longer
-// holds the line.
+// message; the order is in the server's database, the basket no longer
+// holds the line, and the previous orders list it with its line.
+#include "ayrintisiparis.h"
 #include "baskettab.h"
 #include "datagrid.h"
 #include "deployment.h"
@@ -9,6 +10,7 @@
 #include "girisform.h"
 #include "mainwindow.h"
 #include "onaysip.h"
+#include "oncekisiparisler.h"
 #include "program.h"
 #include "shelltab.h"
 #include "stocklists.h"
@@ -156,6 +158,31 @@ void TstEndToEnd::dealerSendsAnOrder()
     QCOMPARE(basket->sepet.RecordCount(), linesBefore - 1);
     QVERIFY(!basket->sepet.Locate(QStringLiteral("SIRANO"), sirano));
     QCOMPARE(basket->ssepet->caption(), QStringLiteral("%1=Sepet").arg(linesBefore - 1));
+
+    // "Önceki Siparişler": the order comes first, and its detail shows the line.
+    PreviousOrdersTab *orders = installed.orders;
+    orders->sonceki->activate();
+    QVERIFY(waitForBackgroundTasks());
+    QVERIFY(orders->cxGrid3->focusRecord(0));
+    QCOMPARE(orders->cxGrid3->focusedValue(QStringLiteral("IDNO")).toInt(), idno);
+    QCOMPARE(orders->cxGrid3->focusedValue(QStringLiteral("VERENINNOTU")).toString(), QStringLiteral("Öğleden önce teslim lütfen."));
+    QList<QVariantList> detail;
+    QString message;
+    seams.onDialog = [&](QDialog *d) {
+        if (auto *w = qobject_cast<Tayrinti_siparis *>(d)) {
+            for (int r = 0; r < w->sepet.RecordCount(); ++r) {
+                w->sepet.setRecNo(r);
+                detail << QVariantList{w->sepet.FieldByName(QStringLiteral("STOK_STOKNO")).AsInteger(),
+                                       w->sepet.FieldByName(QStringLiteral("MIKTAR")).AsFloat()};
+            }
+            message = w->_sizin->toPlainText();
+        }
+        return int(QDialog::Accepted);
+    };
+    orders->S1Click();
+    QVERIFY(seams.errors.isEmpty());
+    QCOMPARE(detail, (QList<QVariantList>{{stokno, 2.0}}));
+    QCOMPARE(message, QStringLiteral("Öğleden önce teslim lütfen."));
 }
 
 QTEST_MAIN(TstEndToEnd)

@@ -37,6 +37,7 @@ private slots:
     void serverDown_data();
     void serverDown();
     void serverAcceptsThirdAttempt();
+    void directOpensOnceAndSaysNothing();
     void oneWindowCountsTheAttempts_data();
     void oneWindowCountsTheAttempts();
     void attemptsWindowShowsTheCount();
@@ -77,6 +78,24 @@ void TstCallFrame::serverDown()
         QVERIFY(seams.dialogs.isEmpty());
     }
     QVERIFY(!c.Connected());
+}
+
+void TstCallFrame::directOpensOnceAndSaysNothing()
+{
+    FakeSeams seams;
+    DSConnection c;
+    const quint16 port = freePort();
+    pointAt(c, port);
+    bool called = false;
+    const auto result = Call(c, Report::Direct, [&](TServerMethods1Client &) { called = true; });
+    QVERIFY(!called);
+    QVERIFY(result.notConnected());
+    // The connection's own text, for the caller to show.
+    QVERIFY(result.error().text.contains(QStringLiteral("127.0.0.1:%1").arg(port)));
+    QVERIFY(seams.plain.isEmpty() && seams.dialogs.isEmpty() && seams.errors.isEmpty());
+    QCOMPARE(seams.sleeps, 0);
+    QVERIFY(!OpenConnection(c, Report::Direct));
+    QCOMPARE(seams.sleeps, 0);
 }
 
 void TstCallFrame::serverAcceptsThirdAttempt()

@@ -144,6 +144,8 @@ private slots:
     void minimumWidthTakenOutFirst_data();
     void minimumWidthTakenOutFirst();
     void bestFitSkipsFixedColumns();
+    void fitToWidthKeepsProportions();
+    void memoCellTellsItsWholeText();
 
     void incrementalSearch_data();
     void incrementalSearch();
@@ -663,6 +665,42 @@ void TestGrid::bestFitSkipsFixedColumns()
         textWidth = qMax(textWidth, grid.fontMetrics().horizontalAdvance(QString::fromUtf8(it.adi)));
     QVERIFY2(grid.columnWidth("ADI") >= textWidth, qPrintable(QString::number(grid.columnWidth("ADI"))));
     QCOMPARE(grid.columnWidth("BARKOD"), 404);
+}
+
+void TestGrid::fitToWidthKeepsProportions()
+{
+    TClientDataSet ds;
+    load(ds);
+    DataGrid grid(kColumns);
+    grid.setDataSet(&ds);
+    grid.resize(900, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setColumnWidth("BARKOD", 100);
+    grid.setColumnWidth("ADI", 300);
+    grid.fitToWidth();
+    int total = 0;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (grid.isColumnVisible(grid.column(c).key()))
+            total += grid.columnWidth(grid.column(c).key());
+    QCOMPARE(total, grid.view()->viewport()->width());
+    const double ratio = double(grid.columnWidth("ADI")) / grid.columnWidth("BARKOD");
+    QVERIFY2(qAbs(ratio - 3.0) < 0.05, qPrintable(QString::number(ratio)));
+}
+
+void TestGrid::memoCellTellsItsWholeText()
+{
+    static const GridColumn memo[] = {{"ADI", "Not", 1, Show::Yes, Kind::Memo}, {"BARKOD", "Barkod", 1, Show::Yes}};
+    TClientDataSet ds;
+    load(ds);
+    ds.setRecNo(0);
+    ds.Edit();
+    ds.FieldByName("ADI").setAsString(QStringLiteral("Öğleden önce teslim.\nFatura e-posta ile."));
+    ds.Post();
+    DataSetModel model(memo);
+    model.setDataSet(&ds);
+    QCOMPARE(model.index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Öğleden önce teslim.\nFatura e-posta ile."));
+    QVERIFY(!model.index(0, 1).data(Qt::ToolTipRole).isValid());
 }
 
 void TestGrid::incrementalSearch_data()
