@@ -26,24 +26,11 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTcpSocket>
-#include <QtEndian>
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-long procStatusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 struct Phases {
     int rows = 0;
@@ -52,67 +39,25 @@ struct Phases {
 
 // One search done step by step on a raw socket, so the time up to the first
 // byte of the reply (the server's work) and the rest (the transfer) can be told apart.
-Phases measurePhases(quint16 port, const QString &text, const TSonucBilgisi &session)
+Phases measurePhases(quint16 port, const QString &text, const TSonucBilgisi &session, const QString &token)
 {
     Phases p;
     QElapsedTimer all;
     all.start();
-    QElapsedTimer t;
-    t.start();
-    QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), port);
-    s.waitForConnected(5000);
-    s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    wire::FrameReader reader;
-    auto readFrame = [&](QElapsedTimer *firstByte, double *firstMs) {
-        QJsonObject frame;
-        QString error;
-        bool first = true;
-        for (;;) {
-            if (reader.next(&frame, &error) == wire::FrameReader::Ready)
-                return frame;
-            s.waitForReadyRead(60000);
-            if (first && firstByte) {
-                *firstMs = ms(*firstByte);
-                first = false;
-            }
-            reader.feed(s.readAll());
-        }
-    };
-    s.write(wire::encodeFrame(wire::helloRequest()));
-    readFrame(nullptr, nullptr);
-    p.connect = ms(t);
-
     ObjectWriter w;
-    const QJsonObject req{{"id", 1}, {"call", "TServerMethods1.StokAraGetir"}, {"params", QJsonArray{text, w.write(&session)}}};
-    t.restart();
-    s.write(wire::encodeFrame(req));
-    s.waitForBytesWritten(5000);
-    double firstByte = 0;
-    // Read the raw frame ourselves to time parsing apart from the transfer.
-    QByteArray raw;
-    quint32 need = 0;
-    bool first = true;
-    while (true) {
-        s.waitForReadyRead(60000);
-        if (first) {
-            firstByte = ms(t);
-            first = false;
-        }
-        raw += s.readAll();
-        if (raw.size() >= 4 && need == 0)
-            need = qFromBigEndian<quint32>(raw.constData());
-        if (need && quint64(raw.size()) >= need + 4ull)
-            break;
-    }
-    p.server = firstByte;
-    p.transfer = ms(t) - firstByte;
+    const RawReply reply = rawCall(port, QJsonObject{{"id", 1}, {"call", "TServerMethods1.StokAraGetir"},
+                                                     {"params", QJsonArray{text, w.write(&session)}}},
+                                   token);
+    p.connect = reply.connect;
+    p.server = reply.server;
+    p.transfer = reply.transfer;
 
     // The client's own reader: rows go straight into the table.
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     ParsedFrame parsed;
     QString error;
-    parseFrameJson(raw.mid(4, need), &parsed, &error);
+    parseFrameJson(reply.payload, &parsed, &error);
     TableData table = parsed.tables.empty() ? TableData() : std::move(parsed.tables.front());
     p.parse = ms(t);
     p.rows = table.rowCount();
@@ -222,7 +167,7 @@ int main(int argc, char *argv[])
         QList<double> c, sv, tr, pa, mo, to, e2e;
         int rows = 0;
         for (int i = 0; i < 5; ++i) {
-            const Phases p = measurePhases(server.port(), term, session);
+            const Phases p = measurePhases(server.port(), term, session, form.bagc.Params.value("SessionToken"));
             rows = p.rows;
             c << p.connect; sv << p.server; tr << p.transfer; pa << p.parse; mo << p.model; to << p.total;
             // The real path: Enter in the search box until the grid has painted its rows.

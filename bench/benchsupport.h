@@ -1,7 +1,8 @@
 #pragma once
-// What the benchmarks share: timing helpers, seams that answer instead of a
-// person, a stand-in server on a catalogue built once per size, and the
-// login of the demo dealer.
+// What the benchmarks share: timing helpers, memory figures, seams that
+// answer instead of a person, a stand-in server on a catalogue built once per
+// size, the login of the demo dealer, and one call on a raw connection timed
+// phase by phase (the last two figures in benchsupport.cpp).
 
 #include "async.h"
 #include "callframe.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonObject>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
@@ -81,3 +83,15 @@ inline void benchLogin(TForm1 &form)
     form.sbilgi.setToken(token.valueOr(QString()));
     form.bagc.Params["SessionToken"] = token.valueOr(QString());
 }
+
+// A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when unknown.
+long procStatusKb(const char *key);
+
+// One request on a new connection, after the hello (with the session's
+// token): the time until the first byte of the reply (the server's work), the
+// rest of it (the transfer), and the reply's JSON payload for the client's reader.
+struct RawReply {
+    double connect = 0, server = 0, transfer = 0;
+    QByteArray payload;
+};
+RawReply rawCall(quint16 port, const QJsonObject &request, const QString &token = QString());
