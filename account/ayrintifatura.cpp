@@ -194,5 +194,4 @@ void Tayrinti_fatura::EnIyile()
     if (const QScreen *s = screen())
         resize(s->size().width() - 80, s->size().height() - 150);
     FormatFloatFields(fatura);
-    cxGrid2->fitToWidth();
 }

@@ -131,8 +131,7 @@ bool Ttumsiparisler::Getir()
     bakiyesepet.loadFromReader(std::move(lines.value()));
     FormatFloatFields(bakiyesepet);
     bakiyesepet.EnableControls();
-    cxGrid1->bestFit();
-    cxGrid1->fitToWidth();
+    cxGrid1->bestFit(); // then fitted to the window's width as it is shown
     return true;
 }
 

@@ -115,10 +115,11 @@ private:
 
 struct Movement {
     double tarih = 0;
-    QString turadi, evrak;
+    QString turadi;
+    QString evrak = QStringLiteral(""); // invoices get theirs with numberDocuments
     double borc = 0, alacak = 0;
     qint64 belge = 0;
-    QString aciklama;
+    QString aciklama = QStringLiteral("");
 };
 
 struct Customer {
@@ -183,8 +184,7 @@ private:
     Rng m_g;
     QSqlQuery m_stok;
     QList<Movement> m_moves;
-    int m_invoiceNo = 120;
-    int m_collectionNo = 40;
+    int m_collectionNo = 1;
     int m_cardPayment = 1231; // the payment page numbers its payments from here
 };
 
@@ -329,13 +329,11 @@ void HistoryWriter::writeReturns(const Plan &p, const Customer &c)
 qint64 HistoryWriter::invoice(const Plan &p, const Customer &c, double day, const QString &tur, qint64 siparis,
                               const QList<QVariantList> &lines, const QString &aciklama, bool iade)
 {
-    const int no = m_invoiceNo++;
-    const QString evrakno = QStringLiteral("ZRD%1%2").arg(wire::fromDayNumber(day).date().year()).arg(no, 6, 10, QLatin1Char('0'));
+    // Numbered later, in date order over every customer (numberDocuments).
     QSqlQuery head = db::run(m_db, QStringLiteral(
         "INSERT INTO fatura (carino, tarih, evrakno, tur, saticino, vadegun, siparis, irsaliyeno, saat)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {p.carino, day, evrakno, tur, c.saticino, iade ? 0 : p.vadegun, siparis ? QVariant(siparis) : QVariant(),
-         QStringLiteral("IRS%1").arg(no + 5000, 6, 10, QLatin1Char('0')), saat(m_g)});
+        " VALUES (?, ?, '', ?, ?, ?, ?, '', ?)"),
+        {p.carino, day, tur, c.saticino, iade ? 0 : p.vadegun, siparis ? QVariant(siparis) : QVariant(), saat(m_g)});
     const qint64 idno = head.lastInsertId().toLongLong();
     for (const QVariantList &l : lines)
         db::run(m_db, QStringLiteral(
@@ -345,7 +343,6 @@ qint64 HistoryWriter::invoice(const Plan &p, const Customer &c, double day, cons
     Movement m;
     m.tarih = day;
     m.turadi = tur;
-    m.evrak = evrakno;
     (iade ? m.alacak : m.borc) = amount;
     m.belge = idno;
     m.aciklama = aciklama;
@@ -390,9 +387,8 @@ double HistoryWriter::balanceBefore(double day) const
 qint64 HistoryWriter::collection(const Plan &p, const Customer &c, double day, const QString &tur, const QString &cins,
                                  double amount, Movement *m)
 {
-    const int no = m_collectionNo++;
-    const QString evrakno = (tur == QLatin1String("Tediye") ? QStringLiteral("TDY-") : QStringLiteral("THS-"))
-        + QStringLiteral("%1").arg(no, 6, 10, QLatin1Char('0'));
+    // A temporary number; numberDocuments numbers every collection in date order.
+    const QString evrakno = QStringLiteral("#%1").arg(m_collectionNo++);
     int card = 0;
     QString bank = text(kBanks[m_g.below(int(std::size(kBanks)))]);
     if (cins == text("Kredi Kartı")) {
@@ -498,6 +494,40 @@ void HistoryWriter::writeStatement(const Plan &p)
             {round2(borc), round2(alacak), p.carino});
 }
 
+// Invoices and collections get their numbers in date order, as the
+// distributor's accounting gives them, over all customers together.
+void numberDocuments(QSqlDatabase &d)
+{
+    QList<QVariantList> invoices;
+    QSqlQuery q = db::run(d, QStringLiteral("SELECT idno, tarih FROM fatura ORDER BY tarih, idno"));
+    while (q.next())
+        invoices.append({q.value(0), q.value(1)});
+    int no = 120;
+    for (const QVariantList &f : invoices) {
+        const QString evrakno = QStringLiteral("ZRD%1%2").arg(wire::fromDayNumber(f[1].toDouble()).date().year())
+                                    .arg(no, 6, 10, QLatin1Char('0'));
+        db::run(d, QStringLiteral("UPDATE fatura SET evrakno = ?, irsaliyeno = ? WHERE idno = ?"),
+                {evrakno, QStringLiteral("IRS%1").arg(no + 5000, 6, 10, QLatin1Char('0')), f[0]});
+        db::run(d, QStringLiteral("UPDATE carihareket SET evrak = ? WHERE belge = ? AND turadi LIKE '%Fatura%'"),
+                {evrakno, f[0]});
+        ++no;
+    }
+    QList<QVariantList> collections;
+    q = db::run(d, QStringLiteral("SELECT idno, tur, evrakno FROM tahsilat ORDER BY tarih, idno"));
+    while (q.next())
+        collections.append({q.value(0), q.value(1), q.value(2)});
+    no = 40;
+    for (const QVariantList &t : collections) {
+        const QString evrakno = (t[1].toString() == QLatin1String("Tediye") ? QStringLiteral("TDY-") : QStringLiteral("THS-"))
+            + QStringLiteral("%1").arg(no++, 6, 10, QLatin1Char('0'));
+        db::run(d, QStringLiteral("UPDATE tahsilat SET evrakno = ? WHERE idno = ?"), {evrakno, t[0]});
+        db::run(d, QStringLiteral("UPDATE tahsilatsatir SET evrakno = ? WHERE tahsilat = ? AND evrakno = ?"),
+                {evrakno, t[0], t[2]});
+        db::run(d, QStringLiteral("UPDATE carihareket SET evrak = ? WHERE belge = ? AND turadi IN ('Tahsilat', 'Tediye')"),
+                {evrakno, t[0]});
+    }
+}
+
 } // namespace
 
 bool createAccountSchema(QSqlDatabase &d, QString *error)
@@ -529,4 +559,5 @@ void seedAccount(QSqlDatabase &d, int items)
     HistoryWriter w(d, items, wire::toDayNumber(QDateTime::currentDateTime()));
     for (const Plan &p : kPlans)
         w.write(p);
+    numberDocuments(d);
 }

@@ -144,6 +144,7 @@ private slots:
     void minimumWidthTakenOutFirst_data();
     void minimumWidthTakenOutFirst();
     void bestFitSkipsFixedColumns();
+    void bestFitMakesRoomForTheTotal();
     void fitToWidthKeepsProportions();
     void memoCellTellsItsWholeText();
 
@@ -665,6 +666,20 @@ void TestGrid::bestFitSkipsFixedColumns()
         textWidth = qMax(textWidth, grid.fontMetrics().horizontalAdvance(QString::fromUtf8(it.adi)));
     QVERIFY2(grid.columnWidth("ADI") >= textWidth, qPrintable(QString::number(grid.columnWidth("ADI"))));
     QCOMPARE(grid.columnWidth("BARKOD"), 404);
+}
+
+void TestGrid::bestFitMakesRoomForTheTotal()
+{
+    const GridColumn columns[] = {{"STOKNO", "S", 1, Show::Yes}, {"FIYAT", "F", 1, Show::Yes}};
+    TClientDataSet ds;
+    load(ds, 400); // the total is much wider than any price
+    DataGrid grid(columns);
+    grid.setDataSet(&ds);
+    grid.setFooterSum("FIYAT");
+    grid.bestFit();
+    QFont bold = grid.font();
+    bold.setBold(true);
+    QVERIFY(grid.columnWidth("FIYAT") >= QFontMetrics(bold).horizontalAdvance(grid.footerText("FIYAT")));
 }
 
 void TestGrid::fitToWidthKeepsProportions()

@@ -9,6 +9,8 @@
 #include "numfmt.h"
 
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -339,6 +341,13 @@ void DataGrid::fitColumn(int column)
     int w = col.flags.headerCaptionHidden ? 0 : m_header->contentWidth(column);
     for (int r = first; r < last; ++r)
         w = qMax(w, m_view->sizeHintForIndex(m_proxy->index(r, column)).width() + 1);
+    // A total under the column fits too, so neighbouring totals never overlap.
+    if (m_summaries.contains(column)) {
+        computeFooter();
+        QFont bold = m_footer->font();
+        bold.setBold(true);
+        w = qMax(w, QFontMetrics(bold).horizontalAdvance(m_footerTexts.value(column)) + GridFooter::kCellPadding);
+    }
     m_header->resizeSection(column, qMax(w, col.flags.minWidth));
 }
 
@@ -355,7 +364,11 @@ void DataGrid::fitToWidth()
             last = c;
         }
     }
-    const int room = m_view->viewport()->width() - fixed;
+    // From our own width: on a resize the view and its viewport follow only afterwards.
+    const bool barNeeded = m_view->verticalScrollBar()->isVisible() || m_proxy->rowCount() * rowHeight() > height();
+    const int bar = barNeeded ? m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view) : 0;
+    const int viewport = width() - 2 * m_view->frameWidth() - bar;
+    const int room = viewport - fixed;
     if (sum <= 0 || room <= 0)
         return;
     beginUpdate();

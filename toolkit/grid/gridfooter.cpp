@@ -52,7 +52,7 @@ void GridFooter::paintEvent(QPaintEvent *)
         const Qt::Alignment align = m_align ? m_align(logical) : Qt::AlignRight;
         // A total wider than its column grows into the empty footer beside it
         // rather than being cut: a clipped amount is worse than none.
-        const int needed = fm.horizontalAdvance(text) + 10;
+        const int needed = fm.horizontalAdvance(text) + kCellPadding;
         if (needed > cell.width()) {
             if (align & Qt::AlignRight)
                 cell.setLeft(cell.right() - needed);

@@ -13,6 +13,8 @@ class GridFooter : public QWidget
     Q_OBJECT
 public:
     explicit GridFooter(QTableView *view, QWidget *parent = nullptr);
+    // Room a cell needs beside its text.
+    static constexpr int kCellPadding = 10;
 
     // Called before painting to get each logical column's text; the grid
     // computes lazily, so a filter that removes rows in many ranges costs one pass.
