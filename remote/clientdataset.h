@@ -53,6 +53,7 @@ public:
     void loadFromPacket(TableData &&packet);
     // Copy a reader: its columns become the fields, every row is appended.
     void loadFromReader(const TableData &reader) { loadFromPacket(reader); }
+    void loadFromReader(TableData &&reader) { loadFromPacket(std::move(reader)); } // no copy
     void EmptyDataSet();
 
     int RecordCount() const { return m_active ? m_data.rowCount() : 0; }
