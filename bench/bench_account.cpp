@@ -60,7 +60,7 @@ int addBenchData(QSqlDatabase d)
 {
     const int moves = kStatementLines - count(d, QStringLiteral("SELECT COUNT(*) FROM carihareket WHERE carino = 1001"));
     exec(d, QStringLiteral(
-        "INSERT INTO carihareket (carino, tarih, turadi, evrak, borc, alacak, belge, aciklama)"
+        "INSERT INTO carihareket (carino, tarih, turadi, evrak, borc, alacak, idno, aciklama)"
         " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
         " SELECT 1001, 44000 + i * 0.2,"
         " CASE i % 6 WHEN 0 THEN 'Tahsilat' WHEN 3 THEN 'Satış İade Faturası' ELSE 'Toptan Satış Faturası' END,"

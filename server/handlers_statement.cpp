@@ -73,7 +73,7 @@ QJsonArray CariEkstreVer(CallContext &ctx, const CallArgs &a)
     const int carino = a.integer(0);
     t.reserve(db::scalar(ctx.db, QStringLiteral("SELECT COUNT(*) FROM carihareket WHERE carino = ?"), {carino}).toInt());
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
-        "SELECT tarih, turadi, evrak, borc, alacak, belge, aciklama FROM carihareket WHERE carino = ?"
+        "SELECT tarih, turadi, evrak, borc, alacak, idno, aciklama FROM carihareket WHERE carino = ?"
         " ORDER BY tarih, sirano"), {carino});
     double balance = 0;
     const QString kur = QStringLiteral("TL");

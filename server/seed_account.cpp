@@ -42,12 +42,15 @@ const char *const kSchema[] = {
     " cins TEXT NOT NULL, evrakno TEXT NOT NULL, vade REAL NOT NULL, tutar REAL NOT NULL, aciklama TEXT NOT NULL,"
     " ref TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS tahsilatsatir_tahsilat ON tahsilatsatir(tahsilat)",
-    // The account statement in its order; belge is the invoice or collection behind a row.
+    // The account statement in its order; idno is the invoice or collection
+    // behind a row (0 for none). Invoices and collections share one sequence of
+    // numbers, so a row's idno names one document.
     "CREATE TABLE IF NOT EXISTS carihareket ("
     " sirano INTEGER PRIMARY KEY AUTOINCREMENT, carino INTEGER NOT NULL REFERENCES cari(carino),"
     " tarih REAL NOT NULL, turadi TEXT NOT NULL, evrak TEXT NOT NULL, borc REAL NOT NULL, alacak REAL NOT NULL,"
-    " belge INTEGER NOT NULL DEFAULT 0, aciklama TEXT NOT NULL DEFAULT '')",
+    " idno INTEGER NOT NULL DEFAULT 0, aciklama TEXT NOT NULL DEFAULT '')",
     "CREATE INDEX IF NOT EXISTS carihareket_cari ON carihareket(carino, tarih, sirano)",
+    "CREATE INDEX IF NOT EXISTS carihareket_idno ON carihareket(idno) WHERE idno > 0",
 };
 
 // Order columns added after the first release; an older database gets them on start.
@@ -113,12 +116,19 @@ private:
     QRandomGenerator m_rng;
 };
 
+// Invoices and collections take their numbers from one sequence.
+qint64 nextDocument(QSqlDatabase &d)
+{
+    return db::scalar(d, QStringLiteral("SELECT MAX(m) + 1 FROM (SELECT COALESCE(MAX(idno), 0) AS m FROM fatura"
+                                        " UNION ALL SELECT COALESCE(MAX(idno), 0) FROM tahsilat)")).toLongLong();
+}
+
 struct Movement {
     double tarih = 0;
     QString turadi;
     QString evrak = QStringLiteral(""); // invoices get theirs with numberDocuments
     double borc = 0, alacak = 0;
-    qint64 belge = 0;
+    qint64 idno = 0;
     QString aciklama = QStringLiteral("");
 };
 
@@ -329,12 +339,12 @@ void HistoryWriter::writeReturns(const Plan &p, const Customer &c)
 qint64 HistoryWriter::invoice(const Plan &p, const Customer &c, double day, const QString &tur, qint64 siparis,
                               const QList<QVariantList> &lines, const QString &aciklama, bool iade)
 {
-    // Numbered later, in date order over every customer (numberDocuments).
-    QSqlQuery head = db::run(m_db, QStringLiteral(
-        "INSERT INTO fatura (carino, tarih, evrakno, tur, saticino, vadegun, siparis, irsaliyeno, saat)"
-        " VALUES (?, ?, '', ?, ?, ?, ?, '', ?)"),
-        {p.carino, day, tur, c.saticino, iade ? 0 : p.vadegun, siparis ? QVariant(siparis) : QVariant(), saat(m_g)});
-    const qint64 idno = head.lastInsertId().toLongLong();
+    // The document number (evrakno) comes later, in date order over every customer (numberDocuments).
+    const qint64 idno = nextDocument(m_db);
+    db::run(m_db, QStringLiteral(
+        "INSERT INTO fatura (idno, carino, tarih, evrakno, tur, saticino, vadegun, siparis, irsaliyeno, saat)"
+        " VALUES (?, ?, ?, '', ?, ?, ?, ?, '', ?)"),
+        {idno, p.carino, day, tur, c.saticino, iade ? 0 : p.vadegun, siparis ? QVariant(siparis) : QVariant(), saat(m_g)});
     for (const QVariantList &l : lines)
         db::run(m_db, QStringLiteral(
             "INSERT INTO faturasatir (fatura, stokno, miktar, birimfiyat, kdv, ind1, ind2) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -344,7 +354,7 @@ qint64 HistoryWriter::invoice(const Plan &p, const Customer &c, double day, cons
     m.tarih = day;
     m.turadi = tur;
     (iade ? m.alacak : m.borc) = amount;
-    m.belge = idno;
+    m.idno = idno;
     m.aciklama = aciklama;
     m_moves.append(m);
     return idno;
@@ -402,10 +412,10 @@ qint64 HistoryWriter::collection(const Plan &p, const Customer &c, double day, c
                  .arg(m_g.digits(2), m_g.digits(4)),
              taksit, bank, m_g.digits(6), QStringLiteral("ZRD-SP-%1").arg(card)});
     }
-    QSqlQuery head = db::run(m_db, QStringLiteral(
-        "INSERT INTO tahsilat (carino, tarih, saat, tur, evrakno, sanalpos) VALUES (?, ?, ?, ?, ?, ?)"),
-        {p.carino, day, saat(m_g), tur, evrakno, card});
-    const qint64 idno = head.lastInsertId().toLongLong();
+    const qint64 idno = nextDocument(m_db);
+    db::run(m_db, QStringLiteral(
+        "INSERT INTO tahsilat (idno, carino, tarih, saat, tur, evrakno, sanalpos) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {idno, p.carino, day, saat(m_g), tur, evrakno, card});
     auto row = [&](const QString &rowCins, const QString &rowEvrak, double vade, double tutar, const QString &aciklama,
                    const QString &ref) {
         db::run(m_db, QStringLiteral(
@@ -439,7 +449,7 @@ qint64 HistoryWriter::collection(const Plan &p, const Customer &c, double day, c
     m->turadi = tur;
     m->evrak = evrakno;
     (tur == QLatin1String("Tediye") ? m->borc : m->alacak) = amount;
-    m->belge = idno;
+    m->idno = idno;
     m->aciklama = what;
     return idno;
 }
@@ -483,9 +493,9 @@ void HistoryWriter::writeStatement(const Plan &p)
     double borc = 0, alacak = 0;
     for (const Movement &m : m_moves) {
         db::run(m_db, QStringLiteral(
-            "INSERT INTO carihareket (carino, tarih, turadi, evrak, borc, alacak, belge, aciklama)"
+            "INSERT INTO carihareket (carino, tarih, turadi, evrak, borc, alacak, idno, aciklama)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {p.carino, m.tarih, m.turadi, m.evrak, m.borc, m.alacak, m.belge, m.aciklama});
+            {p.carino, m.tarih, m.turadi, m.evrak, m.borc, m.alacak, m.idno, m.aciklama});
         borc += m.borc;
         alacak += m.alacak;
     }
@@ -508,7 +518,7 @@ void numberDocuments(QSqlDatabase &d)
                                     .arg(no, 6, 10, QLatin1Char('0'));
         db::run(d, QStringLiteral("UPDATE fatura SET evrakno = ?, irsaliyeno = ? WHERE idno = ?"),
                 {evrakno, QStringLiteral("IRS%1").arg(no + 5000, 6, 10, QLatin1Char('0')), f[0]});
-        db::run(d, QStringLiteral("UPDATE carihareket SET evrak = ? WHERE belge = ? AND turadi LIKE '%Fatura%'"),
+        db::run(d, QStringLiteral("UPDATE carihareket SET evrak = ? WHERE idno = ?"),
                 {evrakno, f[0]});
         ++no;
     }
@@ -523,7 +533,7 @@ void numberDocuments(QSqlDatabase &d)
         db::run(d, QStringLiteral("UPDATE tahsilat SET evrakno = ? WHERE idno = ?"), {evrakno, t[0]});
         db::run(d, QStringLiteral("UPDATE tahsilatsatir SET evrakno = ? WHERE tahsilat = ? AND evrakno = ?"),
                 {evrakno, t[0], t[2]});
-        db::run(d, QStringLiteral("UPDATE carihareket SET evrak = ? WHERE belge = ? AND turadi IN ('Tahsilat', 'Tediye')"),
+        db::run(d, QStringLiteral("UPDATE carihareket SET evrak = ? WHERE idno = ?"),
                 {evrakno, t[0]});
     }
 }

@@ -245,6 +245,8 @@ void TstServerAccount::collectionsAddUp()
     }
     QVERIFY(collections > 5);
     QVERIFY(cards > 0 && cards < collections);
+    // A statement row's number names one document: invoices and collections never share one.
+    QCOMPARE(dbValue(m_server->db(), QStringLiteral("SELECT COUNT(*) FROM fatura f JOIN tahsilat t ON t.idno = f.idno")).toInt(), 0);
 }
 
 void TstServerAccount::receiptIsARealPdf()
