@@ -6,6 +6,7 @@
 #include "orderpanels.h"
 #include "sessioncontext.h"
 #include "siparishesap.h"
+#include "windowload.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -158,20 +159,11 @@ bool Tayrinti_fatura::Ac(const SessionContext &session, int idno)
 {
     DSConnection &bagc = session.connection();
     const int carino = session.carino();
-    auto lines = Call(bagc, Report::Final, [&](TServerMethods1Client &p) { return std::move(*p.FaturaGetir(carino, idno)); });
-    if (lines.failed()) {
-        lines.reportError();
+    if (!takeRows(Call(bagc, Report::Final, [&](TServerMethods1Client &p) { return std::move(*p.FaturaGetir(carino, idno)); }),
+                  fatura)
+        || !takeRows(Call(bagc, Report::Final, [&](TServerMethods1Client &p) { return std::move(*p.FaturaAltGetir(idno)); }),
+                     alt))
         return false;
-    }
-    if (lines)
-        fatura.loadFromReader(std::move(lines.value()));
-    auto totals = Call(bagc, Report::Final, [&](TServerMethods1Client &p) { return std::move(*p.FaturaAltGetir(idno)); });
-    if (totals.failed()) {
-        totals.reportError();
-        return false;
-    }
-    if (totals)
-        alt.loadFromReader(std::move(totals.value()));
     EnIyile();
     return true;
 }

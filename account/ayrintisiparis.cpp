@@ -2,83 +2,22 @@
 
 #include "callframe.h"
 #include "datagrid.h"
+#include "orderlinecolumns.h"
 #include "orderpanels.h"
 #include "sessioncontext.h"
 #include "siparishesap.h"
+#include "windowload.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-
-using S = Show;
-using K = Kind;
-
-const GridColumn kLineColumns[] = {
-    {"VERILISTARIHI", "Sipariş Tarihi", 1, S::Yes},
-    {"SIRANO", {}, 0, S::Never},
-    {"SIPARISNO", "Sipariş No", 0, S::Available},
-    {"CARINO", {}, 0, S::Never},
-    {"TARIH", "Tarih", 1, S::Available},
-    {"AKTAR", {}, 0, S::Never},
-    {"STOKNO", {}, 0, S::Never},
-    {"BARKOD", "Barkod", 2, S::Yes},
-    {"FINISHKOD", "FinishKod", 2, S::Yes},
-    {"OEMNO", "OEMNo", 2, S::Yes},
-    {"STOKADI", "Stok Açıklama", 3, S::Yes},
-    {"MIKTAR", "Miktar", 1, S::Yes},
-    {"BIRIMFIYAT", "Birim Fiyat", 1, S::Yes},
-    {"TUTAR", "Tutar", 1, S::Yes},
-    {"INDIRIMYAZI", "İn.Oranı%", 2, S::Yes, K::Text, nullptr, Qt::AlignCenter},
-    {"INDIRIMORANI1", "İn.Oranı%", 1, S::Available},
-    {"INDIRIMORANI2", {}, 1, S::Available},
-    {"INDIRIMORANI3", {}, 1, S::Available},
-    {"INDIRIMORANI4", {}, 1, S::Available},
-    {"INDIRIMTUTAR", "İndirim Tutar", 0, S::Never},
-    {"NETBIRIMFIYAT", "Net Fiyat", 1, S::Yes},
-    {"KDV", {}, 1, S::Yes},
-    {"VERGITUTARI", "Vergi Tutarı", 1, S::Yes},
-    {"NETTUTAR", "Net Tutar", 1, S::Yes},
-    {"KUR", "Kur", 1, S::Available},
-    {"KURTL", {}, 0, S::Never},
-    {"VERENIDNO", {}, 0, S::Never},
-    {"TESLIMID", {}, 0, S::Never},
-    {"KARGOID", {}, 0, S::Never},
-    {"IDNO", {}, 0, S::Never},
-    {"VERENSIRANO", {}, 0, S::Never},
-    {"STOK_STOKNO", {}, 0, S::Never},
-    {"URETICIKODU", {}, 0, S::Never},
-    {"TESLIM", {}, 0, S::Never},
-    {"KARGO", {}, 0, S::Never},
-    {"SAAT", "Saat", 1, S::Available},
-    {"ACIKLAMA", "Açıklama", 1, S::Available},
-    {"VEREN", "Veren", 1, S::Yes},
-    {"CARIKOD", "Cari Kod", 0, S::Never},
-    {"CARIADI", "Cari Adı", 0, S::Never},
-    {"OEM1", {}, 1, S::Available},
-    {"OEM2", {}, 1, S::Available},
-    {"OEM3", {}, 1, S::Available},
-    {"OEM4", {}, 1, S::Available},
-    {"DIGERADI", {}, 1, S::Available},
-    {"DPKOD", {}, 1, S::Available},
-    {"PKOD", {}, 1, S::Available},
-    {"MARKA", "Marka", 1, S::Available},
-    {"MODEL", "Model", 1, S::Available},
-    {"ANAGRUP", "Ana Grup", 1, S::Available},
-    {"OZELKOD", "Özel Kod", 1, S::Available},
-    {"TESLIMEDILEN", "Teslim Edilen", 1, S::Yes},
-    {"KALAN", "Kalan Bakiye", 1, S::Yes},
-};
-
-} // namespace
-
 Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ayrinti_siparis"));
     setWindowTitle(QStringLiteral("Sipariş Ayrıntısı"));
-    cxGrid2 = new DataGrid(kLineColumns);
+    cxGrid2 = new DataGrid(orderLineColumns(OrderLineView::Detail));
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     cxGrid2->setDataSet(&sepet);
     cxGrid2->setFooterCount(QStringLiteral("VERILISTARIHI"));
@@ -128,15 +67,10 @@ bool Tayrinti_siparis::Ac(const SessionContext &session, int idno)
 {
     DSConnection &bagc = session.connection();
     const int carino = session.carino();
-    auto lines = Call(bagc, Report::Final, [&](TServerMethods1Client &p) { return std::move(*p.SiparisAyrintisi2(carino, idno)); });
-    if (lines.failed()) {
-        lines.reportError();
+    if (!takeRows(Call(bagc, Report::Final, [&](TServerMethods1Client &p) { return std::move(*p.SiparisAyrintisi2(carino, idno)); }),
+                  sepet))
         return false;
-    }
-    if (lines) {
-        sepet.loadFromReader(std::move(lines.value()));
-        FormatFloatFields(sepet);
-    }
+    FormatFloatFields(sepet);
     auto footer = Call(bagc, Report::Final, [&](TServerMethods1Client &p) {
         TSiparisDipAyrinti copy;
         if (const TSiparisDipAyrinti *received = p.SiparisAytintisiDip(0, idno))

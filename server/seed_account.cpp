@@ -360,27 +360,26 @@ qint64 HistoryWriter::invoice(const Plan &p, const Customer &c, double day, cons
     return idno;
 }
 
+// Movements without a document behind them.
 void HistoryWriter::writeOtherKinds(const Plan &p)
 {
-    Movement devir;
-    devir.tarih = m_today - 365;
-    devir.turadi = text("Devir Fişi");
-    devir.evrak = QStringLiteral("DVR-%1").arg(wire::fromDayNumber(devir.tarih).date().year());
-    devir.borc = p.opening;
-    devir.aciklama = text("Önceki dönemden devir");
-    Movement mahsup;
-    mahsup.tarih = m_today - 210;
-    mahsup.turadi = text("Mahsup Fişi");
-    mahsup.evrak = QStringLiteral("MHS-%1").arg(p.carino % 1000 + 300, 6, 10, QLatin1Char('0'));
-    mahsup.borc = 85.40;
-    mahsup.aciklama = text("Kargo masrafı yansıtma");
-    Movement virman;
-    virman.tarih = m_today - 100;
-    virman.turadi = text("Virman Fişi");
-    virman.evrak = QStringLiteral("VRM-%1").arg(p.carino % 1000 + 700, 6, 10, QLatin1Char('0'));
-    virman.alacak = 250.00;
-    virman.aciklama = text("Yıl sonu prim virmanı");
-    m_moves << devir << mahsup << virman;
+    auto slip = [&](double day, const char *kind, const QString &evrak, double borc, double alacak, const char *aciklama) {
+        Movement m;
+        m.tarih = day;
+        m.turadi = text(kind);
+        m.evrak = evrak;
+        m.borc = borc;
+        m.alacak = alacak;
+        m.aciklama = text(aciklama);
+        m_moves << m;
+    };
+    const auto number = [&](const char *prefix, int base) {
+        return QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(p.carino % 1000 + base, 6, 10, QLatin1Char('0'));
+    };
+    slip(m_today - 365, "Devir Fişi", QStringLiteral("DVR-%1").arg(wire::fromDayNumber(m_today - 365).date().year()),
+         p.opening, 0, "Önceki dönemden devir");
+    slip(m_today - 210, "Mahsup Fişi", number("MHS", 300), 85.40, 0, "Kargo masrafı yansıtma");
+    slip(m_today - 100, "Virman Fişi", number("VRM", 700), 0, 250.00, "Yıl sonu prim virmanı");
 }
 
 double HistoryWriter::balanceBefore(double day) const

@@ -37,6 +37,17 @@ private slots:
     void stockListShowsTheOrderMovementsOfAnItem();
 };
 
+// Searches for an item and focuses its row in the stock list; false when it is not listed.
+static bool focusItem(ClientFixture &client, const QString &barkod, int stokno)
+{
+    StockLists *lists = client.subsystems.catalogue;
+    client.search(barkod);
+    for (int row = 0; row < lists->cxGrid1->rowCount(); ++row)
+        if (lists->cxGrid1->focusRecord(row) && lists->cxGrid1->focusedValue("STOK_STOKNO").toInt() == stokno)
+            return true;
+    return false;
+}
+
 // Item entry dialogs opened, by stock number; each is cancelled.
 static QList<int> *watchItemEntry(FakeSeams &seams)
 {
@@ -64,14 +75,7 @@ void TstProgram::itemInTheBasketOpensItsLine()
     QSqlQuery q(server.db());
     QVERIFY(q.exec("SELECT s.stokno, s.barkod FROM sepet s WHERE s.carino = 1001 ORDER BY s.sirano LIMIT 1") && q.next());
     const int stokno = q.value(0).toInt();
-    client.search(q.value(1).toString());
-    int row = 0;
-    for (; row < lists->cxGrid1->rowCount(); ++row) {
-        QVERIFY(lists->cxGrid1->focusRecord(row));
-        if (lists->cxGrid1->focusedValue("STOK_STOKNO").toInt() == stokno)
-            break;
-    }
-    QVERIFY(row < lists->cxGrid1->rowCount());
+    QVERIFY(focusItem(client, q.value(1).toString(), stokno));
     lists->openItemEntry(lists->cxGrid1);
     QVERIFY(basket->sepet.Active()); // the basket was loaded to look the item up
     QCOMPARE(*opened, QList<int>{stokno});
@@ -221,14 +225,7 @@ void TstProgram::stockListShowsTheOrderMovementsOfAnItem()
                    " JOIN stok st ON st.stokno = l.stokno WHERE s.carino = 1001 LIMIT 1") && q.next());
     const int stokno = q.value(0).toInt();
     StockLists *lists = client.subsystems.catalogue;
-    client.search(q.value(1).toString());
-    int row = 0;
-    for (; row < lists->cxGrid1->rowCount(); ++row) {
-        QVERIFY(lists->cxGrid1->focusRecord(row));
-        if (lists->cxGrid1->focusedValue("STOK_STOKNO").toInt() == stokno)
-            break;
-    }
-    QVERIFY(row < lists->cxGrid1->rowCount());
+    QVERIFY(focusItem(client, q.value(1).toString(), stokno));
     QList<int> shown, opened;
     seams.onDialog = [&](QDialog *d) {
         if (auto *w = qobject_cast<Ttumsiparisler *>(d)) {
