@@ -126,11 +126,6 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *owner) : QDialog(owner)
         form->addRow(QString::fromUtf8(row.caption), *row.value);
     }
     tutar = new TotalsBox;
-    aratoplaml = tutar->aratoplaml;
-    indiriml = tutar->indiriml;
-    nettutarl = tutar->nettutarl;
-    vergil = tutar->vergil;
-    geneltoplaml = tutar->geneltoplaml;
 
     Kapat = new QPushButton(QStringLiteral("Kapat"));
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"));
@@ -172,11 +167,11 @@ void Tayrinti_fatura::EnIyile()
 {
     cxGrid2->bestFit();
     // The server's totals: nothing is summed here.
-    aratoplaml->setText(formatToplam(firstRowNumber(alt, "TOPLAM")));
-    indiriml->setText(formatToplam(firstRowNumber(alt, "TOPLAMINDIRIM")));
-    nettutarl->setText(formatToplam(firstRowNumber(alt, "MATRAH")));
-    geneltoplaml->setText(formatToplam(firstRowNumber(alt, "KDVDAHIL")));
-    vergil->setText(formatToplam(firstRowNumber(alt, "KDVTUTAR")));
+    tutar->aratoplaml->setText(formatToplam(firstRowNumber(alt, "TOPLAM")));
+    tutar->indiriml->setText(formatToplam(firstRowNumber(alt, "TOPLAMINDIRIM")));
+    tutar->nettutarl->setText(formatToplam(firstRowNumber(alt, "MATRAH")));
+    tutar->geneltoplaml->setText(formatToplam(firstRowNumber(alt, "KDVDAHIL")));
+    tutar->vergil->setText(formatToplam(firstRowNumber(alt, "KDVTUTAR")));
     fatura.First();
     _tarih->setText(currentText(fatura, "STOKHAR_HAREKETTARIHI"));
     _evrakcinsi->setText(currentText(fatura, "STOKHAR_HAREKETTIPI2"));

@@ -21,8 +21,7 @@ public:
     TClientDataSet fatura, alt;
     DataGrid *cxGrid2; // cxGridDBTableView1
     QLabel *_tarih, *_evrakcinsi, *_saticiadi, *_evrakno, *_vadegun;
-    TotalsBox *tutar;
-    QLabel *aratoplaml, *indiriml, *nettutarl, *vergil, *geneltoplaml;
+    TotalsBox *tutar; // aratoplaml, indiriml, nettutarl, vergil, geneltoplaml
     QPushButton *Kapat;
     QPushButton *Button2; // "Excel Kaydet"
 

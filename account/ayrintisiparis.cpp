@@ -25,19 +25,7 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner)
     cxGrid2->setFooterSum(QStringLiteral("KALAN"));
 
     tutar = new TotalsBox;
-    aratoplaml = tutar->aratoplaml;
-    indiriml = tutar->indiriml;
-    nettutarl = tutar->nettutarl;
-    vergil = tutar->vergil;
-    geneltoplaml = tutar->geneltoplaml;
     bilgiler = new OrderInfoBox;
-    _sipdurun = bilgiler->_sipdurun;
-    _teslimcinsi = bilgiler->_teslimcinsi;
-    _kargocinsi = bilgiler->_kargocinsi;
-    _kargo = bilgiler->_kargo;
-    _veren = bilgiler->_veren;
-    _sizin = bilgiler->_sizin;
-    _bizim = bilgiler->_bizim;
 
     Button1 = new QPushButton(QStringLiteral("Kapat"));
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"));

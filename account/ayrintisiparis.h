@@ -9,8 +9,6 @@
 
 class DataGrid;
 class OrderInfoBox;
-class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class SessionContext;
 class TotalsBox;
@@ -25,11 +23,8 @@ public:
     TClientDataSet sepet;
     TSiparisDipAyrinti asagi;
     DataGrid *cxGrid2; // cxGridDBTableView1
-    TotalsBox *tutar;
-    QLabel *aratoplaml, *indiriml, *nettutarl, *vergil, *geneltoplaml;
-    OrderInfoBox *bilgiler;
-    QLabel *_sipdurun, *_teslimcinsi, *_kargocinsi, *_kargo, *_veren;
-    QPlainTextEdit *_sizin, *_bizim;
+    TotalsBox *tutar;        // aratoplaml, indiriml, nettutarl, vergil, geneltoplaml
+    OrderInfoBox *bilgiler;  // _sipdurun, _teslimcinsi, _kargocinsi, _kargo, _veren, _sizin, _bizim
     QPushButton *Button1; // "Kapat"
     QPushButton *Button2; // "Excel Kaydet"
 

@@ -13,6 +13,7 @@
 #include "jsonreader.h"
 #include "mainwindow.h"
 #include "oncekisiparisler.h"
+#include "orderpanels.h"
 #include "program.h"
 #include "shelltab.h"
 #include "siparishesap.h"
@@ -245,7 +246,7 @@ int main(int argc, char *argv[])
         window.show();
         window.cxGrid2->view()->viewport()->grab();
         opened << ms(t);
-        grand = window.geneltoplaml->text();
+        grand = window.tutar->geneltoplaml->text();
     }
     std::printf("\n## An order of %d lines opened with its totals (Genel Toplam %s), %d runs\n\n", kOrderLines,
                 qPrintable(grand), kRuns);

@@ -6,6 +6,7 @@
 #include "fakeseams.h"
 #include "fakewireserver.h"
 #include "objectform.h"
+#include "orderpanels.h"
 #include "oncekisiparisler.h"
 #include "shelltab.h"
 #include "testshell.h"
@@ -206,11 +207,11 @@ void TstOrders::detailTotalsAndFooter()
         auto *w = qobject_cast<Tayrinti_siparis *>(d);
         if (!w)
             return int(QDialog::Rejected);
-        shown = {w->aratoplaml->text(), w->indiriml->text(), w->nettutarl->text(), w->vergil->text(),
-                 w->geneltoplaml->text()};
-        memo = w->_bizim->toPlainText();
-        status = w->_sipdurun->text();
-        sizin = w->_sizin->toPlainText();
+        shown = {w->tutar->aratoplaml->text(), w->tutar->indiriml->text(), w->tutar->nettutarl->text(),
+                 w->tutar->vergil->text(), w->tutar->geneltoplaml->text()};
+        memo = w->bilgiler->_bizim->toPlainText();
+        status = w->bilgiler->_sipdurun->text();
+        sizin = w->bilgiler->_sizin->toPlainText();
         rows = w->cxGrid2->rowCount();
         return int(QDialog::Accepted);
     };

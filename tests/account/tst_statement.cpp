@@ -6,6 +6,7 @@
 #include "datagrid.h"
 #include "fakeseams.h"
 #include "fakewireserver.h"
+#include "orderpanels.h"
 #include "shelltab.h"
 #include "testshell.h"
 
@@ -225,8 +226,8 @@ void TstStatement::invoiceShowsTheServersTotals()
     int rows = -1;
     m_seams->onDialog = [&](QDialog *d) {
         if (auto *w = qobject_cast<Tayrinti_fatura *>(d)) {
-            totals = {w->aratoplaml->text(), w->indiriml->text(), w->nettutarl->text(), w->vergil->text(),
-                      w->geneltoplaml->text()};
+            totals = {w->tutar->aratoplaml->text(), w->tutar->indiriml->text(), w->tutar->nettutarl->text(),
+                      w->tutar->vergil->text(), w->tutar->geneltoplaml->text()};
             header = {w->_evrakcinsi->text(), w->_saticiadi->text(), w->_evrakno->text(), w->_vadegun->text()};
             rows = w->cxGrid2->rowCount();
             quantity = w->cxGrid2->footerText(QStringLiteral("STOKHAR_MIKTAR"));

@@ -11,6 +11,7 @@
 #include "mainwindow.h"
 #include "onaysip.h"
 #include "oncekisiparisler.h"
+#include "orderpanels.h"
 #include "program.h"
 #include "shelltab.h"
 #include "stocklists.h"
@@ -175,7 +176,7 @@ void TstEndToEnd::dealerSendsAnOrder()
                 detail << QVariantList{w->sepet.FieldByName(QStringLiteral("STOK_STOKNO")).AsInteger(),
                                        w->sepet.FieldByName(QStringLiteral("MIKTAR")).AsFloat()};
             }
-            message = w->_sizin->toPlainText();
+            message = w->bilgiler->_sizin->toPlainText();
         }
         return int(QDialog::Accepted);
     };
