@@ -1,6 +1,6 @@
 #include "documents.h"
 
-#include "seams.h"
+#include "desktop.h"
 #include "utils.h"
 
 #include <QDir>
@@ -48,6 +48,6 @@ QString SaveAndOpenDocument(const QString &fileName, const std::function<std::op
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
         return {};
-    Seams::instance().shellOpen(path, {});
+    OpenOnDesktop(path);
     return path;
 }

@@ -27,7 +27,7 @@ std::optional<QByteArray> ReadDocumentStream(QIODevice *stream, qint64 announced
 QString DocumentPath(const QString &fileName);
 
 // Replaces `fileName` in the Documents folder with what `fetch` returns and
-// opens it through the seams. An earlier file of that name is deleted first;
+// opens it on the desktop (a warning names the file when nothing can open it). An earlier file of that name is deleted first;
 // nothing is written when `fetch` has nothing whole (failed, empty or short
 // stream), and only a file written by this call is opened, so a stale copy
 // is never shown. The folder is created when missing. Returns the path
