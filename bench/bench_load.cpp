@@ -68,6 +68,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::printf("%d clients, %d s, %d items, server pid %lld\n", clients, seconds, items, server.pid());
+    // The demo customers' seeded order history is there before the run.
+    int seeded = 0;
+    {
+        QSqlQuery before(server.db());
+        if (before.exec(QStringLiteral("SELECT COUNT(*) FROM siparis")) && before.next())
+            seeded = before.value(0).toInt();
+    }
 
     const QStringList words{"FREN", "FILTRESI", "BUJI", "AMORTISOR ON", "YAG FILTRESI CLIO", "RADYATOR GOLF",
                             "7701", "BOSCH", "TRIGER SETI", "DEBRIYAJ"};
@@ -166,7 +173,7 @@ int main(int argc, char *argv[])
     totals.exec(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM siparis o WHERE o.satirsayisi <> "
                                "(SELECT COUNT(*) FROM siparissatir l WHERE l.siparis = o.idno)) FROM siparis"));
     totals.next();
-    const int stored = totals.value(0).toInt();
+    const int stored = totals.value(0).toInt() - seeded;
     const int broken = totals.value(1).toInt();
 
     std::printf("\n%-14s %8s %9s %9s %9s\n", "method", "calls", "p50 ms", "p99 ms", "max ms");

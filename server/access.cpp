@@ -182,9 +182,8 @@ QList<int> Access::customers() const
     return out;
 }
 
-// Which customer owns a numbered item. Tables still to come (statement
-// documents, card payments) are looked up under the names below; until they
-// exist every such number reads as unknown, so the call is refused.
+// Which customer owns a numbered item. Statement documents (invoices and
+// collections share one sequence of numbers) are found by their statement row.
 int Access::owned(Check kind, int id) const
 {
     static const QHash<int, QString> owners = {
@@ -192,7 +191,8 @@ int Access::owned(Check kind, int id) const
         {int(Check::Order), QStringLiteral("SELECT carino FROM siparis WHERE idno = ?")},
         {int(Check::OrderLine), QStringLiteral(
             "SELECT o.carino FROM siparissatir l JOIN siparis o ON o.idno = l.siparis WHERE l.sirano = ?")},
-        {int(Check::Document), QStringLiteral("SELECT carino FROM carihareket WHERE idno = ?")},
+        // A statement row without a document has idno 0, which names nothing.
+        {int(Check::Document), QStringLiteral("SELECT carino FROM carihareket WHERE idno = ? AND idno > 0")},
         {int(Check::Payment), QStringLiteral("SELECT carino FROM sanalpos WHERE sirano = ?")},
     };
     session();

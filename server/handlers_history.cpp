@@ -29,10 +29,18 @@ TableData orderTable()
     });
 }
 
+// The item's stock figures go to representatives only.
+bool stockFigures(const CallContext &ctx)
+{
+    const std::optional<Principal> &p = ctx.access.principal();
+    return p && p->representative();
+}
+
 } // namespace
 
 QJsonArray OncekiSiparisler(CallContext &ctx, const CallArgs &a)
 {
+    const int carino = ctx.access.customer(a.integer(0));
     TableData t = orderTable();
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
         "SELECT s.carino, s.idno, s.tarih, s.veren, kt.adi, te.adi, k.adi, c.carikod, c.cariadi, s.vergi, s.nettutar,"
@@ -41,7 +49,7 @@ QJsonArray OncekiSiparisler(CallContext &ctx, const CallArgs &a)
         " LEFT JOIN kargoturu kt ON kt.sirano = s.kargoturu LEFT JOIN teslim te ON te.sirano = s.teslim"
         " LEFT JOIN kullanici k ON k.sirano = s.veren LEFT JOIN kargofirma kf ON kf.sirano = s.kargofirma"
         " LEFT JOIN siparisdurum d ON d.sirano = s.durum"
-        " WHERE s.carino = ? ORDER BY s.tarih DESC, s.idno DESC"), {a.integer(0)});
+        " WHERE s.carino = ? ORDER BY s.tarih DESC, s.idno DESC"), {carino});
     while (q.next()) {
         const int r = t.appendRow();
         t.setInt(r, CARINO, q.value(0).toInt());
@@ -68,31 +76,38 @@ QJsonArray OncekiSiparisler(CallContext &ctx, const CallArgs &a)
 
 QJsonArray SiparisAyrintisi2(CallContext &ctx, const CallArgs &a)
 {
+    const int carino = ctx.access.customer(a.integer(0));
+    const int idno = a.integer(1);
+    ctx.access.order(idno);
     TableData t = orderLineTable();
-    appendOrderLines(ctx.db, t, QStringLiteral("s.carino = ? AND s.idno = ?"), {a.integer(0), a.integer(1)}, false);
+    appendOrderLines(ctx.db, t, QStringLiteral("s.carino = ? AND s.idno = ?"), {carino, idno}, stockFigures(ctx));
     return QJsonArray{ctx.table(t, false)};
 }
 
 QJsonArray TumSiparislerVer(CallContext &ctx, const CallArgs &a)
 {
+    const int carino = ctx.access.customer(a.integer(0));
+    const int stokno = a.integer(1);
     TableData t = orderLineTable();
-    if (a.integer(1) == 0)
-        appendOrderLines(ctx.db, t, QStringLiteral("s.carino = ?"), {a.integer(0)}, false);
+    if (stokno == 0)
+        appendOrderLines(ctx.db, t, QStringLiteral("s.carino = ?"), {carino}, stockFigures(ctx));
     else
-        appendOrderLines(ctx.db, t, QStringLiteral("s.carino = ? AND l.stokno = ?"), {a.integer(0), a.integer(1)}, false);
+        appendOrderLines(ctx.db, t, QStringLiteral("s.carino = ? AND l.stokno = ?"), {carino, stokno}, stockFigures(ctx));
     return QJsonArray{ctx.table(t, false)};
 }
 
 QJsonArray SiparisAytintisiDip(CallContext &ctx, const CallArgs &a)
 {
     // The client sends 0 for the customer: the order number alone names the order.
+    const int idno = a.integer(1);
+    ctx.access.order(idno);
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
         "SELECT s.aciklama, d.adi, k.adi, kf.adi, s.alannotu, te.adi, kt.adi, s.saticinotu"
         " FROM siparis s LEFT JOIN siparisdurum d ON d.sirano = s.durum LEFT JOIN kullanici k ON k.sirano = s.veren"
         " LEFT JOIN kargofirma kf ON kf.sirano = s.kargofirma LEFT JOIN teslim te ON te.sirano = s.teslim"
-        " LEFT JOIN kargoturu kt ON kt.sirano = s.kargoturu WHERE s.idno = ?"), {a.integer(1)});
+        " LEFT JOIN kargoturu kt ON kt.sirano = s.kargoturu WHERE s.idno = ?"), {idno});
     if (!q.next())
-        throw CallError(QStringLiteral("Sipariş bulunamadı: %1").arg(a.integer(1)));
+        throw CallError(QStringLiteral("Sipariş bulunamadı: %1").arg(idno));
     TSiparisDipAyrinti dip;
     dip.setSizinMesaj(q.value(0).toString());
     dip.setDurumu(q.value(1).toString());

@@ -55,11 +55,13 @@ const FieldDef kInvoiceColumns[] = {
     {"SIPARISTARIHI", FieldType::DateTime}, {"IRSALIYETIP2", FieldType::String}, {"SATICIADI", FieldType::String},
 };
 
-// A collection or payment document of the customer, or an error.
-void requireCollection(QSqlDatabase &d, int idno)
+// A collection or payment document the session may read, or an error.
+int collection(CallContext &ctx, int idno)
 {
-    if (!db::scalar(d, QStringLiteral("SELECT 1 FROM tahsilat WHERE idno = ?"), {idno}).isValid())
+    ctx.access.document(idno);
+    if (!db::scalar(ctx.db, QStringLiteral("SELECT 1 FROM tahsilat WHERE idno = ?"), {idno}).isValid())
         throw CallError(QStringLiteral("Evrak bulunamadı: %1").arg(idno));
+    return idno;
 }
 
 } // namespace
@@ -70,7 +72,7 @@ QJsonArray CariEkstreVer(CallContext &ctx, const CallArgs &a)
                  {"EVRAK", FieldType::String}, {"BORC", FieldType::Float}, {"ALACAK", FieldType::Float},
                  {"KUR", FieldType::String}, {"BAKIYE", FieldType::Float}, {"D", FieldType::String},
                  {"IDNO", FieldType::Integer}, {"ACIKLAMA", FieldType::String}});
-    const int carino = a.integer(0);
+    const int carino = ctx.access.customer(a.integer(0));
     t.reserve(db::scalar(ctx.db, QStringLiteral("SELECT COUNT(*) FROM carihareket WHERE carino = ?"), {carino}).toInt());
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
         "SELECT tarih, turadi, evrak, borc, alacak, idno, aciklama FROM carihareket WHERE carino = ?"
@@ -98,6 +100,9 @@ QJsonArray CariEkstreVer(CallContext &ctx, const CallArgs &a)
 
 QJsonArray FaturaGetir(CallContext &ctx, const CallArgs &a)
 {
+    const int carino = ctx.access.customer(a.integer(0));
+    const int idno = a.integer(1);
+    ctx.access.document(idno);
     TableData t(QList<FieldDef>(std::begin(kInvoiceColumns), std::end(kInvoiceColumns)));
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
         "SELECT f.idno, f.tarih, f.tur, f.evrakno, f.vadegun, f.siparis, f.irsaliyeno, f.saat, sa.adi, c.carikod,"
@@ -107,7 +112,7 @@ QJsonArray FaturaGetir(CallContext &ctx, const CallArgs &a)
         " FROM faturasatir l JOIN fatura f ON f.idno = l.fatura JOIN cari c ON c.carino = f.carino"
         " JOIN stok st ON st.stokno = l.stokno LEFT JOIN satici sa ON sa.saticino = f.saticino"
         " LEFT JOIN siparis so ON so.idno = f.siparis"
-        " WHERE f.carino = ? AND f.idno = ? ORDER BY l.sirano"), {a.integer(0), a.integer(1)});
+        " WHERE f.carino = ? AND f.idno = ? ORDER BY l.sirano"), {carino, idno});
     while (q.next()) {
         const int r = t.appendRow();
         // Every column gets a value; the ones this business does not use stay 0 or empty.
@@ -167,9 +172,11 @@ QJsonArray FaturaGetir(CallContext &ctx, const CallArgs &a)
 
 QJsonArray FaturaAltGetir(CallContext &ctx, const CallArgs &a)
 {
-    if (!db::scalar(ctx.db, QStringLiteral("SELECT 1 FROM fatura WHERE idno = ?"), {a.integer(0)}).isValid())
-        throw CallError(QStringLiteral("Fatura bulunamadı: %1").arg(a.integer(0)));
-    const InvoiceTotals s = invoiceTotals(ctx.db, a.integer(0));
+    const int idno = a.integer(0);
+    ctx.access.document(idno);
+    if (!db::scalar(ctx.db, QStringLiteral("SELECT 1 FROM fatura WHERE idno = ?"), {idno}).isValid())
+        throw CallError(QStringLiteral("Fatura bulunamadı: %1").arg(idno));
+    const InvoiceTotals s = invoiceTotals(ctx.db, idno);
     TableData t({{"TOPLAM", FieldType::Float}, {"TOPLAMINDIRIM", FieldType::Float}, {"MATRAH", FieldType::Float},
                  {"KDVDAHIL", FieldType::Float}, {"KDVTUTAR", FieldType::Float}});
     const int r = t.appendRow();
@@ -183,7 +190,7 @@ QJsonArray FaturaAltGetir(CallContext &ctx, const CallArgs &a)
 
 QJsonArray Tahsilat(CallContext &ctx, const CallArgs &a)
 {
-    requireCollection(ctx.db, a.integer(0));
+    const int idno = collection(ctx, a.integer(0));
     TableData t({{"Tarih", FieldType::DateTime}, {"Türü", FieldType::String}, {"Cins", FieldType::String},
                  {"EvrakNo", FieldType::String}, {"Vade", FieldType::DateTime}, {"Tutar", FieldType::Float},
                  {"Kur", FieldType::String}, {"KurTL", FieldType::Float}, {"Açıklama", FieldType::String},
@@ -191,7 +198,7 @@ QJsonArray Tahsilat(CallContext &ctx, const CallArgs &a)
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
         "SELECT h.tarih, h.tur, r.cins, r.evrakno, r.vade, r.tutar, r.aciklama, r.ref, h.saat"
         " FROM tahsilatsatir r JOIN tahsilat h ON h.idno = r.tahsilat WHERE h.idno = ? ORDER BY r.sirano"),
-        {a.integer(0)});
+        {idno});
     while (q.next()) {
         const int r = t.appendRow();
         t.setFloat(r, 0, q.value(0).toDouble());
@@ -212,19 +219,20 @@ QJsonArray Tahsilat(CallContext &ctx, const CallArgs &a)
 
 QJsonArray SanalposSiranoVer(CallContext &ctx, const CallArgs &a)
 {
-    requireCollection(ctx.db, a.integer(0));
-    return QJsonArray{db::scalar(ctx.db, QStringLiteral("SELECT sanalpos FROM tahsilat WHERE idno = ?"), {a.integer(0)}).toInt()};
+    const int idno = collection(ctx, a.integer(0));
+    return QJsonArray{db::scalar(ctx.db, QStringLiteral("SELECT sanalpos FROM tahsilat WHERE idno = ?"), {idno}).toInt()};
 }
 
 QJsonArray SAnalPosPdfVer(CallContext &ctx, const CallArgs &a)
 {
+    const int sirano = a.integer(0);
+    ctx.access.payment(sirano);
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
         "SELECT sp.tarih, sp.tutar, sp.kartsahibi, sp.kartno, sp.taksit, sp.banka, sp.onaykodu, sp.referans,"
         " c.cariadi, c.carikod, c.adres1, c.adres2, c.vergidairesi, c.vergino"
-        " FROM sanalpos sp JOIN cari c ON c.carino = sp.carino WHERE sp.sirano = ?"), {a.integer(0)});
+        " FROM sanalpos sp JOIN cari c ON c.carino = sp.carino WHERE sp.sirano = ?"), {sirano});
     if (!q.next())
         return QJsonArray{0.0, wire::encodeStream(QByteArray())};
-    const int sirano = a.integer(0);
     const int taksit = q.value(4).toInt();
     PdfDoc doc(QStringLiteral("Sanal POS Ödeme Dekontu"));
     doc.addField(QStringLiteral("Dekont No"), QString::number(sirano));

@@ -53,6 +53,8 @@ struct Items {
     int line = 0;      // a basket line
     int order = 0;     // an order
     int orderLine = 0; // a line of that order
+    int document = 0;  // a statement document (invoice or collection) of its seeded history
+    int payment = 0;   // a card payment of its seeded history
     QString workstation;
     TSonucBilgisi record; // FCARINO = carino
 };
@@ -61,7 +63,7 @@ Items missingItems()
 {
     Items m;
     m.carino = 424242;
-    m.line = m.order = m.orderLine = 999999;
+    m.line = m.order = m.orderLine = m.document = m.payment = 999999;
     m.workstation = QStringLiteral("NO-SUCH-PC");
     m.record.setCARINO(m.carino);
     return m;
@@ -81,8 +83,8 @@ QJsonValue valueFor(const MethodSignature &m, int i, const Items &items)
             case Check::BasketLine: return items.line;
             case Check::Order: return items.order;
             case Check::OrderLine: return items.orderLine;
-            case Check::Document:
-            case Check::Payment: return 1;
+            case Check::Document: return items.document;
+            case Check::Payment: return items.payment;
             case Check::Workstation: return items.workstation;
             }
         }
@@ -167,6 +169,8 @@ Items TstAccess::itemsOf(const TestSession &s)
     it.line = dbValue(d, QStringLiteral("SELECT MAX(sirano) FROM sepet WHERE carino = %1").arg(carino)).toInt();
     it.order = dbValue(d, QStringLiteral("SELECT MAX(idno) FROM siparis WHERE carino = %1").arg(carino)).toInt();
     it.orderLine = dbValue(d, QStringLiteral("SELECT MAX(sirano) FROM siparissatir WHERE siparis = %1").arg(it.order)).toInt();
+    it.document = dbValue(d, QStringLiteral("SELECT MIN(idno) FROM carihareket WHERE carino = %1 AND idno > 0").arg(carino)).toInt();
+    it.payment = dbValue(d, QStringLiteral("SELECT MIN(sirano) FROM sanalpos WHERE carino = %1").arg(carino)).toInt();
     it.workstation = s->BILGISAYARID();
     it.record.Kopyala(s.record);
     return it;
@@ -195,6 +199,7 @@ void TstAccess::initTestCase()
     m_akdenizItems = itemsOf(m_akdeniz);
     QVERIFY(m_demoItems.line > 0 && m_demoItems.order > 0 && m_demoItems.orderLine > 0);
     QVERIFY(m_akdenizItems.line > 0 && m_akdenizItems.order > 0 && m_akdenizItems.orderLine > 0);
+    QVERIFY(m_akdenizItems.document > 0 && m_akdenizItems.payment > 0);
 }
 
 void TstAccess::everyMethodHasAGuard()
@@ -329,7 +334,8 @@ void TstAccess::representativeReachesOnlyItsCustomers()
         [&] { proxy.CariVadeGunGecmismiBul(carino); },
         [&] { proxy.KampanyaliVer2(carino, 1); },
         [&] { proxy.YenilerVer2(carino); },
-        [&] { proxy.OncekiSiparisler(carino); }, // a stub still checks first
+        [&] { proxy.OncekiSiparisler(carino); },
+        [&] { proxy.CariEkstreVer(carino); },
         [&] { auto r = m_rep.copy(); r->setCARINO(carino); proxy.StokAraGetir(QStringLiteral("FREN"), std::move(r)); },
         [&] { auto r = m_rep.copy(); r->setCARINO(carino); proxy.SepetSayisi(std::move(r)); },
     };

@@ -1,6 +1,7 @@
 // The order history and the account on the stand-in server, through the
 // client proxy: the seeded history adds up, a sent order is listed with its
 // lines, receipts are real PDFs.
+#include "testclient.h"
 #include "testserver.h"
 
 #include <QSet>
@@ -11,15 +12,6 @@
 #include <proxy.h>
 
 namespace {
-
-std::unique_ptr<DSConnection> openConnection(quint16 port)
-{
-    auto c = std::make_unique<DSConnection>();
-    c->Params["HostName"] = QStringLiteral("127.0.0.1");
-    c->Params["Port"] = QString::number(port);
-    c->Open();
-    return c;
-}
 
 QVariant dbValue(QSqlDatabase d, const QString &sql)
 {
@@ -70,12 +62,16 @@ private slots:
     void invoicesAddUp();
     void collectionsAddUp();
     void receiptIsARealPdf();
-    void unknownReceiptIsEmpty();
     void sentOrderIsListedWithItsLines();
+    void anotherCustomersDocumentsAreRefused_data();
+    void anotherCustomersDocumentsAreRefused();
+    void stockFiguresOnlyForRepresentatives_data();
+    void stockFiguresOnlyForRepresentatives();
 
 private:
     TServerMethods1Client &proxy() { return *m_proxy; }
     std::unique_ptr<TestServer> m_server;
+    TestSession m_demo;
     std::unique_ptr<DSConnection> m_connection;
     std::unique_ptr<TServerMethods1Client> m_proxy;
 };
@@ -84,7 +80,9 @@ void TstServerAccount::initTestCase()
 {
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->start());
-    m_connection = openConnection(m_server->port());
+    m_demo = demoLogin(m_server->port(), QStringLiteral("ZERDA-DEMO-0001"));
+    QVERIFY(m_demo.ok());
+    m_connection = m_demo.connect();
     m_proxy = std::make_unique<TServerMethods1Client>(m_connection.get());
 }
 
@@ -104,16 +102,15 @@ void TstServerAccount::ordersInEveryState()
     }
     QCOMPARE(states, (QSet<QString>{"Alındı", "Görüldü", "Onaylandı", "Parçalı Hazırlandı", "Hazırlandı", "Sevk Edildi"}));
     QVERIFY(withNote > 0 && withTakerNote > 0);
-    QCOMPARE(proxy().OncekiSiparisler(1004)->rowCount(), 0);
 }
 
 void TstServerAccount::orderTotalsAreTheSumOfTheLines()
 {
-    const TableData orders = *proxy().OncekiSiparisler(1002);
+    const TableData orders = *proxy().OncekiSiparisler(1001);
     QVERIFY(orders.rowCount() > 0);
     for (int r = 0; r < orders.rowCount(); ++r) {
         const int idno = int(column(orders, r, "IDNO"));
-        const TableData lines = *proxy().SiparisAyrintisi2(1002, idno);
+        const TableData lines = *proxy().SiparisAyrintisi2(1001, idno);
         QVERIFY(lines.rowCount() > 0);
         QVERIFY(sameMoney(sum(lines, "TUTAR"), column(orders, r, "TUTAR")));
         QVERIFY(sameMoney(sum(lines, "NETTUTAR"), column(orders, r, "NETTUTAR")));
@@ -121,8 +118,6 @@ void TstServerAccount::orderTotalsAreTheSumOfTheLines()
         for (int l = 0; l < lines.rowCount(); ++l)
             QVERIFY(sameMoney(column(lines, l, "TUTAR") - column(lines, l, "INDIRIMTUTAR"), column(lines, l, "NETTUTAR")));
     }
-    // Another customer's order number gives no lines.
-    QCOMPARE(proxy().SiparisAyrintisi2(1001, int(column(orders, 0, "IDNO")))->rowCount(), 0);
 }
 
 void TstServerAccount::deliveredAndOpenLines()
@@ -163,7 +158,6 @@ void TstServerAccount::footerOfAnOrder()
     QCOMPARE(dip.BizimMesaj(), q.value(2).toString());
     QCOMPARE(dip.SaticiNotu(), q.value(3).toString());
     QVERIFY(!dip.Veren().isEmpty() && !dip.Kargo().isEmpty() && !dip.TeslimCinsi().isEmpty() && !dip.KargoCinsi().isEmpty());
-    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy().SiparisAytintisiDip(0, 999999));
 }
 
 void TstServerAccount::statementAddsUpToTheCustomerCard_data()
@@ -180,7 +174,12 @@ void TstServerAccount::statementAddsUpToTheCustomerCard()
 {
     QFETCH(int, carino);
     QFETCH(double, balance);
-    const TableData rows = *proxy().CariEkstreVer(carino);
+    // Each customer's statement as a representative reaching it reads it.
+    const TestSession rep = demoLogin(m_server->port(), carino == 1003 || carino == 1005 ? QStringLiteral("ZERDA-BOLG-0001")
+                                                                                         : QStringLiteral("ZERDA-TEMS-0001"));
+    auto c = rep.connect();
+    TServerMethods1Client proxy(c.get());
+    const TableData rows = *proxy.CariEkstreVer(carino);
     QVERIFY(rows.rowCount() > 20);
     QSet<QString> kinds;
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -223,8 +222,6 @@ void TstServerAccount::invoicesAddUp()
         QVERIFY(!text(lines, 0, "SATICIADI").isEmpty());
     }
     QVERIFY(invoices > 10);
-    // Another customer's invoice gives no lines.
-    QCOMPARE(proxy().FaturaGetir(1002, int(column(rows, 1, "IDNO")))->rowCount(), 0);
 }
 
 void TstServerAccount::collectionsAddUp()
@@ -251,7 +248,7 @@ void TstServerAccount::collectionsAddUp()
 
 void TstServerAccount::receiptIsARealPdf()
 {
-    const int sirano = dbValue(m_server->db(), QStringLiteral("SELECT MIN(sirano) FROM sanalpos")).toInt();
+    const int sirano = dbValue(m_server->db(), QStringLiteral("SELECT MIN(sirano) FROM sanalpos WHERE carino = 1001")).toInt();
     QVERIFY(sirano > 0);
     qint64 boy = 0;
     QIODevice *stream = proxy().SAnalPosPdfVer(sirano, boy);
@@ -263,19 +260,8 @@ void TstServerAccount::receiptIsARealPdf()
     QVERIFY(pdf.contains("/FontFile") && pdf.contains("DejaVu"));
 }
 
-void TstServerAccount::unknownReceiptIsEmpty()
-{
-    qint64 boy = -1;
-    QIODevice *stream = proxy().SAnalPosPdfVer(987654, boy);
-    QCOMPARE(boy, qint64(0));
-    QCOMPARE(stream->size(), qint64(0));
-}
-
 void TstServerAccount::sentOrderIsListedWithItsLines()
 {
-    auto session = std::make_unique<TSonucBilgisi>();
-    QVERIFY(m_server->registerWorkstation(QStringLiteral("ACCOUNT-TEST"), QStringLiteral("DEMO")));
-    session->Kopyala(*proxy().BuyukGetir(QStringLiteral("ACCOUNT-TEST")));
     QSqlQuery q(m_server->db());
     QVERIFY(q.exec(QStringLiteral("SELECT stokno FROM sepet WHERE carino = 1001 AND sec = 1 ORDER BY sirano")));
     QList<int> items;
@@ -283,9 +269,7 @@ void TstServerAccount::sentOrderIsListedWithItsLines()
         items << q.value(0).toInt();
     QVERIFY(!items.isEmpty());
     const int courier = dbValue(m_server->db(), QStringLiteral("SELECT sirano FROM kargofirma WHERE tur = 4")).toInt();
-    auto copy = std::make_unique<TSonucBilgisi>();
-    copy->Kopyala(*session);
-    QVERIFY(proxy().SiparisKaydet(std::move(copy), 1001, 1, 4, QStringLiteral("Yeni sipariş"), session->Sirano(), courier));
+    QVERIFY(proxy().SiparisKaydet(m_demo.copy(), 1001, 1, 4, QStringLiteral("Yeni sipariş"), m_demo->Sirano(), courier));
 
     const TableData orders = *proxy().OncekiSiparisler(1001);
     const int idno = int(column(orders, 0, "IDNO")); // newest first
@@ -300,6 +284,100 @@ void TstServerAccount::sentOrderIsListedWithItsLines()
     QVERIFY(column(orders, 0, "TUTAR") > 0);
     QVERIFY(sameMoney(sum(lines, "TUTAR"), column(orders, 0, "TUTAR")));
     QCOMPARE(proxy().SiparisAytintisiDip(0, idno)->SizinMesaj(), QStringLiteral("Yeni sipariş"));
+}
+
+// What one call names, as the numbers of the seeded history give them.
+struct Named {
+    int order = 0, invoice = 0, collection = 0, payment = 0;
+};
+
+static Named namedFor(QSqlDatabase d, int carino)
+{
+    Named n;
+    n.order = dbValue(d, QStringLiteral("SELECT MIN(idno) FROM siparis WHERE carino = %1").arg(carino)).toInt();
+    n.invoice = dbValue(d, QStringLiteral("SELECT MIN(idno) FROM fatura WHERE carino = %1").arg(carino)).toInt();
+    n.collection = dbValue(d, QStringLiteral("SELECT MIN(idno) FROM tahsilat WHERE carino = %1 AND sanalpos > 0").arg(carino)).toInt();
+    n.payment = dbValue(d, QStringLiteral("SELECT MIN(sirano) FROM sanalpos WHERE carino = %1").arg(carino)).toInt();
+    return n;
+}
+
+// Calls one method on what the customer's numbers name; answers the error text, empty when it went through.
+static QString tryCall(TServerMethods1Client &p, const QString &method, int carino, const Named &n)
+{
+    try {
+        qint64 boy = 0;
+        if (method == QLatin1String("OncekiSiparisler")) p.OncekiSiparisler(carino);
+        else if (method == QLatin1String("SiparisAyrintisi2")) p.SiparisAyrintisi2(carino, n.order);
+        else if (method == QLatin1String("SiparisAyrintisi2 own customer")) p.SiparisAyrintisi2(1001, n.order);
+        else if (method == QLatin1String("TumSiparislerVer")) p.TumSiparislerVer(carino, 0);
+        else if (method == QLatin1String("SiparisAytintisiDip")) p.SiparisAytintisiDip(0, n.order);
+        else if (method == QLatin1String("CariEkstreVer")) p.CariEkstreVer(carino);
+        else if (method == QLatin1String("FaturaGetir")) p.FaturaGetir(carino, n.invoice);
+        else if (method == QLatin1String("FaturaGetir own customer")) p.FaturaGetir(1001, n.invoice);
+        else if (method == QLatin1String("FaturaAltGetir")) p.FaturaAltGetir(n.invoice);
+        else if (method == QLatin1String("Tahsilat")) p.Tahsilat(n.collection);
+        else if (method == QLatin1String("SanalposSiranoVer")) p.SanalposSiranoVer(n.collection);
+        else if (method == QLatin1String("SAnalPosPdfVer")) p.SAnalPosPdfVer(n.payment, boy);
+        else if (method == QLatin1String("FaturaAltGetir of a row without a document")) p.FaturaAltGetir(0);
+        else return QStringLiteral("?");
+    } catch (const ZerdaError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+void TstServerAccount::anotherCustomersDocumentsAreRefused_data()
+{
+    QTest::addColumn<QString>("method");
+    for (const char *m : {"OncekiSiparisler", "SiparisAyrintisi2", "SiparisAyrintisi2 own customer", "TumSiparislerVer",
+                          "SiparisAytintisiDip", "CariEkstreVer", "FaturaGetir", "FaturaGetir own customer",
+                          "FaturaAltGetir", "Tahsilat", "SanalposSiranoVer", "SAnalPosPdfVer",
+                          "FaturaAltGetir of a row without a document"})
+        QTest::newRow(m) << QString::fromLatin1(m);
+}
+
+// The demo dealer (1001) naming Ege Kardan's (1005) orders and documents, and
+// Murat Kaya (1001, 1002) naming them too: refused alike. Elif Demir, whose
+// customer it is, reads them.
+void TstServerAccount::anotherCustomersDocumentsAreRefused()
+{
+    QFETCH(QString, method);
+    static const QString kRefused = QStringLiteral("Bu kayda erişim yetkiniz yok");
+    const Named n = namedFor(m_server->db(), 1005);
+    QVERIFY(n.order > 0 && n.invoice > 0 && n.collection > 0 && n.payment > 0);
+    QCOMPARE(tryCall(proxy(), method, 1005, n), kRefused);
+    const TestSession otherRep = demoLogin(m_server->port(), QStringLiteral("ZERDA-TEMS-0001"));
+    auto c = otherRep.connect();
+    TServerMethods1Client asOtherRep(c.get());
+    QCOMPARE(tryCall(asOtherRep, method, 1005, n), kRefused);
+    if (method.contains(QLatin1String("own customer")) || method.contains(QLatin1String("without a document")))
+        return;
+    const TestSession ownRep = demoLogin(m_server->port(), QStringLiteral("ZERDA-BOLG-0001"));
+    auto own = ownRep.connect();
+    TServerMethods1Client asOwnRep(own.get());
+    QCOMPARE(tryCall(asOwnRep, method, 1005, n), QString());
+}
+
+void TstServerAccount::stockFiguresOnlyForRepresentatives_data()
+{
+    QTest::addColumn<QString>("workstation");
+    QTest::addColumn<bool>("figures");
+    QTest::newRow("dealer") << "ZERDA-DEMO-0001" << false;
+    QTest::newRow("representative") << "ZERDA-TEMS-0001" << true;
+}
+
+void TstServerAccount::stockFiguresOnlyForRepresentatives()
+{
+    QFETCH(QString, workstation);
+    QFETCH(bool, figures);
+    const TestSession s = demoLogin(m_server->port(), workstation);
+    auto c = s.connect();
+    TServerMethods1Client p(c.get());
+    const TableData lines = *p.TumSiparislerVer(1001, 0);
+    double onHand = 0;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        onHand += column(lines, r, "ELDEKI") + column(lines, r, "VERILENSIPARIS");
+    QCOMPARE(onHand > 0, figures);
 }
 
 QTEST_MAIN(TstServerAccount)
