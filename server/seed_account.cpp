@@ -2,11 +2,12 @@
 
 #include "database.h"
 #include "invoices.h"
+#include "itemoffer.h"
 #include "orderlines.h"
 #include "pricing.h"
+#include "seedrandom.h"
 
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 #include <wire.h>
@@ -96,26 +97,6 @@ const Plan kPlans[] = {
     {1005, 20, 5, 0, 6400.00, -2789.10, 60},
 };
 
-class Rng
-{
-public:
-    explicit Rng(quint32 seed) : m_rng(seed) {}
-    int below(int n) { return n <= 0 ? 0 : int(m_rng.bounded(quint32(n))); }
-    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
-    double unit() { return m_rng.generateDouble(); }
-    bool chance(double p) { return unit() < p; }
-    QString digits(int n)
-    {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s.append(QChar(u'0' + below(10)));
-        return s;
-    }
-
-private:
-    QRandomGenerator m_rng;
-};
-
 // Invoices and collections take their numbers from one sequence.
 qint64 nextDocument(QSqlDatabase &d)
 {
@@ -133,18 +114,9 @@ struct Movement {
 };
 
 struct Customer {
-    Rates rates{};
-    int tip = 0;
     int saticino = 0;
     QString yetkili;
     QString saticiAdi;
-};
-
-struct ItemOffer {
-    QString barkod, adi;
-    double price = 0, vat = 0;
-    int k = 0;
-    Rates rates{};
 };
 
 // Never a null string: the columns are NOT NULL and a null QString binds as NULL.
@@ -153,7 +125,7 @@ QString text(const char *s)
     return *s ? QString::fromUtf8(s) : QStringLiteral("");
 }
 
-QString saat(Rng &g)
+QString saat(Gen &g)
 {
     return QStringLiteral("%1:%2").arg(g.between(8, 17), 2, 10, QLatin1Char('0')).arg(g.below(60), 2, 10, QLatin1Char('0'));
 }
@@ -165,15 +137,13 @@ public:
     HistoryWriter(QSqlDatabase &d, int items, double now)
         : m_db(d), m_items(items), m_now(now), m_today(std::floor(now)), m_g(20260301u)
     {
-        m_stok = QSqlQuery(d);
-        m_stok.prepare(QStringLiteral("SELECT barkod, adi, listefiyat, kampfiyat, k, kdv FROM stok WHERE stokno = ?"));
     }
 
     void write(const Plan &p);
 
 private:
     Customer customer(int carino);
-    ItemOffer offer(int stokno, const Customer &c, bool campaignAllowed);
+    Offer offer(int stokno, int carino);
     QList<int> pickItems(int count);
     void writeOrders(const Plan &p, const Customer &c);
     void writeOlderInvoices(const Plan &p, const Customer &c);
@@ -191,8 +161,7 @@ private:
     int m_items;
     double m_now;
     double m_today;
-    Rng m_g;
-    QSqlQuery m_stok;
+    Gen m_g;
     QList<Movement> m_moves;
     int m_collectionNo = 1;
     int m_cardPayment = 1231; // the payment page numbers its payments from here
@@ -201,36 +170,23 @@ private:
 Customer HistoryWriter::customer(int carino)
 {
     QSqlQuery q = db::run(m_db, QStringLiteral(
-        "SELECT c.ind1, c.ind2, c.ind3, c.ind4, c.tip, c.saticino, c.yetkili, s.adi FROM cari c"
+        "SELECT c.saticino, c.yetkili, s.adi FROM cari c"
         " JOIN satici s ON s.saticino = c.saticino WHERE c.carino = ?"), {carino});
     Customer c;
     if (q.next()) {
-        c.rates = Rates{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
-        c.tip = q.value(4).toInt();
-        c.saticino = q.value(5).toInt();
-        c.yetkili = q.value(6).toString();
-        c.saticiAdi = q.value(7).toString();
+        c.saticino = q.value(0).toInt();
+        c.yetkili = q.value(1).toString();
+        c.saticiAdi = q.value(2).toString();
     }
     return c;
 }
 
-// The price the customer got: a campaign price is net, otherwise the list
-// price less the customer's rates (as the basket prices a line).
-ItemOffer HistoryWriter::offer(int stokno, const Customer &c, bool campaignAllowed)
+// The price the customer got, as the lists and the basket give it.
+Offer HistoryWriter::offer(int stokno, int carino)
 {
-    m_stok.addBindValue(stokno);
-    if (!m_stok.exec() || !m_stok.next())
+    Offer o;
+    if (!offerFor(m_db, stokno, carino, &o))
         throw CallError(QStringLiteral("Stok bulunamadı: %1").arg(stokno));
-    ItemOffer o;
-    o.barkod = m_stok.value(0).toString();
-    o.adi = m_stok.value(1).toString();
-    o.vat = m_stok.value(5).toDouble();
-    const bool campaign = campaignAllowed && c.tip != 4 && m_stok.value(4).toInt() > 0 && m_stok.value(3).toDouble() > 0;
-    o.k = campaign ? 1 : 0;
-    o.price = campaign ? m_stok.value(3).toDouble() : m_stok.value(2).toDouble();
-    if (!campaign)
-        o.rates = c.rates;
-    m_stok.finish();
     return o;
 }
 
@@ -289,7 +245,7 @@ void HistoryWriter::writeOrders(const Plan &p, const Customer &c)
         const qint64 idno = head.lastInsertId().toLongLong();
         QList<QVariantList> invoiced;
         for (int n = 0; n < items.size(); ++n) {
-            const ItemOffer o = offer(items[n], c, true);
+            const Offer o = offer(items[n], p.carino);
             static const int kQuantities[] = {1, 1, 1, 2, 2, 3, 4, 5, 6, 10, 12, 20};
             const double qty = kQuantities[m_g.below(int(std::size(kQuantities)))];
             double delivered = 0;
@@ -318,7 +274,7 @@ void HistoryWriter::writeOlderInvoices(const Plan &p, const Customer &c)
     for (double day = m_today - 360 + m_g.below(5); day < m_today - 182; day += 12 + m_g.below(13)) {
         QList<QVariantList> lines;
         for (int stokno : pickItems(2 + m_g.below(5))) {
-            const ItemOffer o = offer(stokno, c, false);
+            const Offer o = offer(stokno, p.carino);
             lines.append({stokno, double(1 + m_g.below(6)), o.price, o.vat, o.rates[0], o.rates[1]});
         }
         invoice(p, c, day, text("Toptan Satış Faturası"), 0, lines, text("Telefonla sipariş"), false);
@@ -329,7 +285,7 @@ void HistoryWriter::writeReturns(const Plan &p, const Customer &c)
 {
     for (double day : {m_today - 120, m_today - 40}) {
         const int stokno = pickItems(1).value(0, 1);
-        const ItemOffer o = offer(stokno, c, false);
+        const Offer o = offer(stokno, p.carino);
         invoice(p, c, day, text("Satış İade Faturası"), 0, {{stokno, 1.0, o.price, o.vat, o.rates[0], o.rates[1]}},
                 text("Hasarlı ürün iadesi"), true);
     }
