@@ -73,13 +73,13 @@ QJsonArray SepetVer2(CallContext &ctx, const CallArgs &a)
         " FROM sepet b JOIN stok s ON s.stokno = b.stokno JOIN cari c ON c.carino = b.carino"
         " LEFT JOIN kullanici k ON k.sirano = b.veren"
         " WHERE b.carino = ? ORDER BY b.sirano"), {ctx.access.customer(a.integer(0))});
+    const PricedLineWriter priced(t);
     while (q.next()) {
         const int r = t.appendRow();
         const double qty = q.value(7).toDouble();
         const double price = q.value(8).toDouble();
         const double vat = q.value(9).toDouble();
         const Rates rates{q.value(10).toDouble(), q.value(11).toDouble(), q.value(12).toDouble(), q.value(13).toDouble()};
-        const LineAmounts m = lineAmounts(qty, price, rates, vat);
         const double when = q.value(2).toDouble();
         t.setInt(r, SIRANO, q.value(0).toInt());
         t.setInt(r, SEC, q.value(1).toInt());
@@ -93,21 +93,7 @@ QJsonArray SepetVer2(CallContext &ctx, const CallArgs &a)
         t.setInt(r, STOK_STOKNO, q.value(4).toInt());
         t.setString(r, BARKOD, q.value(5).toString());
         t.setString(r, STOKADI, q.value(6).toString());
-        t.setFloat(r, MIKTAR, qty);
-        t.setFloat(r, BIRIMFIYAT, price);
-        t.setFloat(r, KDV, vat);
-        t.setFloat(r, INDIRIMORANI1, rates[0]);
-        t.setFloat(r, INDIRIMORANI2, rates[1]);
-        t.setFloat(r, INDIRIMORANI3, rates[2]);
-        t.setFloat(r, INDIRIMORANI4, rates[3]);
-        t.setString(r, INDIRIMYAZI, discountText(rates));
-        t.setFloat(r, TUTAR, m.tutar);
-        t.setFloat(r, INDIRIMTUTAR, m.indirimTutar);
-        t.setFloat(r, NETTUTAR, m.netTutar);
-        t.setFloat(r, VERGITUTARI, m.vergiTutari);
-        t.setFloat(r, NETBIRIMFIYAT, m.netBirimFiyat);
-        t.setFloat(r, KUR, 1.0);
-        t.setFloat(r, KURTL, 1.0);
+        priced.write(t, r, qty, price, rates, vat);
         t.setString(r, ACIKLAMA, q.value(14).toString());
         t.setInt(r, VERENIDNO, q.value(15).toInt());
         t.setInt(r, VERENSIRANO, q.value(15).toInt());

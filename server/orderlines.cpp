@@ -54,6 +54,7 @@ void appendOrderLines(QSqlDatabase &d, TableData &t, const QString &where, std::
         " LEFT JOIN stok st ON st.stokno = l.stokno LEFT JOIN kullanici k ON k.sirano = l.veren"
         " LEFT JOIN teslim t ON t.sirano = s.teslim LEFT JOIN kargoturu kt ON kt.sirano = s.kargoturu"
         " WHERE %1 ORDER BY s.tarih DESC, s.idno DESC, l.sirano").arg(where), binds);
+    const PricedLineWriter priced(t);
     while (q.next()) {
         const int r = t.appendRow();
         const int sirano = q.value(0).toInt();
@@ -64,7 +65,6 @@ void appendOrderLines(QSqlDatabase &d, TableData &t, const QString &where, std::
         const double vat = q.value(9).toDouble();
         const Rates rates{q.value(10).toDouble(), q.value(11).toDouble(), q.value(12).toDouble(), q.value(13).toDouble()};
         const double delivered = q.value(14).toDouble();
-        const LineAmounts m = lineAmounts(qty, price, rates, vat);
         t.setFloat(r, VERILISTARIHI, when);
         t.setFloat(r, TARIH, std::floor(when));
         t.setString(r, SAAT, wire::fromDayNumber(when).toString(QStringLiteral("HH:mm")));
@@ -78,22 +78,8 @@ void appendOrderLines(QSqlDatabase &d, TableData &t, const QString &where, std::
         t.setInt(r, STOK_STOKNO, q.value(4).toInt());
         t.setString(r, BARKOD, q.value(5).toString());
         t.setString(r, STOKADI, q.value(6).toString());
-        t.setFloat(r, MIKTAR, qty);
-        t.setFloat(r, BIRIMFIYAT, price);
         t.setFloat(r, ILKFIYAT, price);
-        t.setFloat(r, KDV, vat);
-        t.setFloat(r, INDIRIMORANI1, rates[0]);
-        t.setFloat(r, INDIRIMORANI2, rates[1]);
-        t.setFloat(r, INDIRIMORANI3, rates[2]);
-        t.setFloat(r, INDIRIMORANI4, rates[3]);
-        t.setString(r, INDIRIMYAZI, discountText(rates));
-        t.setFloat(r, TUTAR, m.tutar);
-        t.setFloat(r, INDIRIMTUTAR, m.indirimTutar);
-        t.setFloat(r, NETTUTAR, m.netTutar);
-        t.setFloat(r, VERGITUTARI, m.vergiTutari);
-        t.setFloat(r, NETBIRIMFIYAT, m.netBirimFiyat);
-        t.setFloat(r, KUR, 1.0);
-        t.setFloat(r, KURTL, 1.0);
+        priced.write(t, r, qty, price, rates, vat);
         t.setInt(r, VERENIDNO, q.value(15).toInt());
         t.setInt(r, VERENSIRANO, q.value(15).toInt());
         t.setString(r, VEREN, q.value(16).toString());

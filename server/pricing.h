@@ -5,6 +5,7 @@
 #include "fiyatkurali.h"
 
 #include <QString>
+#include <tabledata.h>
 
 using Rates = IndirimOranlari;
 
@@ -27,6 +28,21 @@ struct LineAmounts {
 
 // A basket line as the item-entry window prices it.
 LineAmounts lineAmounts(double quantity, double unitPrice, const Rates &rates, double vatRate);
+
+// Writes a priced line's figures into a table with the basket line's columns
+// (MIKTAR, BIRIMFIYAT, KDV, INDIRIMORANI1..4, INDIRIMYAZI, TUTAR,
+// INDIRIMTUTAR, NETTUTAR, VERGITUTARI, NETBIRIMFIYAT, KUR, KURTL): the basket
+// and every record of order lines. The columns are found once per table.
+class PricedLineWriter
+{
+public:
+    explicit PricedLineWriter(const TableData &t);
+    void write(TableData &t, int row, double quantity, double unitPrice, const Rates &rates, double vatRate) const;
+
+private:
+    int m_miktar, m_birimFiyat, m_kdv, m_oran[4], m_indirimYazi, m_tutar, m_indirimTutar, m_netTutar, m_vergiTutari,
+        m_netBirimFiyat, m_kur, m_kurTl;
+};
 
 // The stock list's net and VAT-inclusive unit prices: a line of one.
 struct UnitPrices {
