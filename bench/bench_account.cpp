@@ -38,7 +38,7 @@ constexpr int kStatementLines = 10000;
 constexpr int kOrders = 5000;
 constexpr int kOrderLines = 500;
 constexpr int kRuns = 5;
-const QString kWorkstation = QStringLiteral("BENCH-WS");
+const QString kWorkstation = QStringLiteral("BENCH-WS"); // benchLogin logs in there
 
 void exec(QSqlDatabase d, const QString &sql, const QVariantList &binds = {})
 {
@@ -102,7 +102,7 @@ void login(TForm1 &form, quint16 port)
 {
     form.bagc.Params["HostName"] = QStringLiteral("127.0.0.1");
     form.bagc.Params["Port"] = QString::number(port);
-    (void)Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) { form.sbilgi.Kopyala(*proxy.BuyukGetir(kWorkstation)); });
+    benchLogin(form);
     form.resize(1600, 900);
     form.show();
     QCoreApplication::processEvents();
@@ -115,14 +115,15 @@ struct Phases {
 
 // One load done step by step: the call on a raw socket, the client's reader,
 // the running balance and a grid over the dataset painting its rows.
-Phases measurePhases(quint16 port, const QString &method, bool statement)
+Phases measurePhases(quint16 port, const QString &token, const QString &method, bool statement)
 {
     static const GridColumn columns[] = {{"TARIH", "Tarih", 2}, {"TURADI", "Tür Adı", 3}, {"EVRAK", "Evrak No", 2},
                                          {"BORC", "Borç", 2}, {"ALACAK", "Alacak", 2}, {"BAKIYE", "Bakiye", 2},
                                          {"D", {}, 1}, {"IDNO", "Sipariş No", 1}, {"TUTAR", "Tutar", 2},
                                          {"DURUM", "Durum", 2}, {"VERENINNOTU", "Verenin Notu", 3}};
     Phases p;
-    const RawReply reply = rawCall(port, QJsonObject{{"id", 1}, {"call", "TServerMethods1." + method}, {"params", QJsonArray{1001}}});
+    const RawReply reply =
+        rawCall(port, QJsonObject{{"id", 1}, {"call", "TServerMethods1." + method}, {"params", QJsonArray{1001}}}, token);
     p.connect = reply.connect;
     p.server = reply.server;
     p.transfer = reply.transfer;
@@ -163,13 +164,13 @@ double showTab(ShellTab *other, ShellTab *tab, DataGrid *grid)
     return ms(t);
 }
 
-void report(const char *title, quint16 port, const QString &method, bool statement, ShellTab *other, ShellTab *tab,
-            DataGrid *grid)
+void report(const char *title, quint16 port, const QString &token, const QString &method, bool statement,
+            ShellTab *other, ShellTab *tab, DataGrid *grid)
 {
     QList<double> c, sv, tr, de, ba, mo, e2e;
     int rows = 0;
     for (int i = 0; i < kRuns; ++i) {
-        const Phases p = measurePhases(port, method, statement);
+        const Phases p = measurePhases(port, token, method, statement);
         rows = p.rows;
         c << p.connect; sv << p.server; tr << p.transfer; de << p.decode; ba << p.balance; mo << p.model;
         e2e << showTab(other, tab, grid);
@@ -230,9 +231,10 @@ int main(int argc, char *argv[])
     const Subsystems installed = installSubsystems(form);
     login(form, server.port());
     ShellTab *other = installed.catalogue->sstoklistesi;
-    report("Statement (\"Cari Ekstre\")", server.port(), QStringLiteral("CariEkstreVer"), true, other,
+    const QString token = form.bagc.Params.value("SessionToken");
+    report("Statement (\"Cari Ekstre\")", server.port(), token, QStringLiteral("CariEkstreVer"), true, other,
            installed.statement->sccariekstre, installed.statement->cxGrid5);
-    report("Previous orders (\"Önceki Siparişler\")", server.port(), QStringLiteral("OncekiSiparisler"), false, other,
+    report("Previous orders (\"Önceki Siparişler\")", server.port(), token, QStringLiteral("OncekiSiparisler"), false, other,
            installed.orders->sonceki, installed.orders->cxGrid3);
 
     // An order of 500 lines: lines, footer, totals, the window painted.

@@ -4,6 +4,7 @@
 #include "handlers.h"
 #include "orderlines.h"
 
+#include <QHash>
 #include <baglantiu.h>
 #include <tabledata.h>
 #include <wire.h>
@@ -29,6 +30,16 @@ TableData orderTable()
     });
 }
 
+// Number -> name of a small table.
+QHash<int, QString> names(QSqlDatabase &d, const QString &sql)
+{
+    QHash<int, QString> out;
+    QSqlQuery q = db::run(d, sql);
+    while (q.next())
+        out.insert(q.value(0).toInt(), q.value(1).toString());
+    return out;
+}
+
 // The item's stock figures go to representatives only.
 bool stockFigures(const CallContext &ctx)
 {
@@ -42,34 +53,42 @@ QJsonArray OncekiSiparisler(CallContext &ctx, const CallArgs &a)
 {
     const int carino = ctx.access.customer(a.integer(0));
     TableData t = orderTable();
+    t.reserve(db::scalar(ctx.db, QStringLiteral("SELECT COUNT(*) FROM siparis WHERE carino = ?"), {carino}).toInt());
+    // Names from the small tables are read once and shared by every row; a
+    // long order history then costs only its own columns.
+    const QHash<int, QString> users = names(ctx.db, QStringLiteral("SELECT sirano, adi FROM kullanici"));
+    const QHash<int, QString> cargoTypes = names(ctx.db, QStringLiteral("SELECT sirano, adi FROM kargoturu"));
+    const QHash<int, QString> deliveries = names(ctx.db, QStringLiteral("SELECT sirano, adi FROM teslim"));
+    const QHash<int, QString> carriers = names(ctx.db, QStringLiteral("SELECT sirano, adi FROM kargofirma"));
+    const QHash<int, QString> states = names(ctx.db, QStringLiteral("SELECT sirano, adi FROM siparisdurum"));
+    QSqlQuery c = db::run(ctx.db, QStringLiteral("SELECT carikod, cariadi FROM cari WHERE carino = ?"), {carino});
+    const QString carikod = c.next() ? c.value(0).toString() : QString();
+    const QString cariadi = c.value(1).toString();
+    const QString kur = QStringLiteral("TL");
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
-        "SELECT s.carino, s.idno, s.tarih, s.veren, kt.adi, te.adi, k.adi, c.carikod, c.cariadi, s.vergi, s.nettutar,"
-        " s.tutar, d.adi, kf.adi, s.aciklama, s.alannotu"
-        " FROM siparis s JOIN cari c ON c.carino = s.carino"
-        " LEFT JOIN kargoturu kt ON kt.sirano = s.kargoturu LEFT JOIN teslim te ON te.sirano = s.teslim"
-        " LEFT JOIN kullanici k ON k.sirano = s.veren LEFT JOIN kargofirma kf ON kf.sirano = s.kargofirma"
-        " LEFT JOIN siparisdurum d ON d.sirano = s.durum"
-        " WHERE s.carino = ? ORDER BY s.tarih DESC, s.idno DESC"), {carino});
+        "SELECT idno, tarih, veren, kargoturu, teslim, kargofirma, durum, vergi, nettutar, tutar, aciklama, alannotu"
+        " FROM siparis WHERE carino = ? ORDER BY tarih DESC, idno DESC"), {carino});
     while (q.next()) {
         const int r = t.appendRow();
-        t.setInt(r, CARINO, q.value(0).toInt());
-        t.setInt(r, IDNO, q.value(1).toInt());
-        t.setFloat(r, TARIH, q.value(2).toDouble());
-        t.setString(r, KUR, QStringLiteral("TL"));
+        const int veren = q.value(2).toInt();
+        t.setInt(r, CARINO, carino);
+        t.setInt(r, IDNO, q.value(0).toInt());
+        t.setFloat(r, TARIH, q.value(1).toDouble());
+        t.setString(r, KUR, kur);
         t.setFloat(r, KURTL, 1.0);
-        t.setInt(r, VERENIDNO, q.value(3).toInt());
-        t.setString(r, KARGO, q.value(4).toString());
-        t.setString(r, TESLIM, q.value(5).toString());
-        t.setString(r, VEREN, q.value(6).toString());
-        t.setString(r, CARIKOD, q.value(7).toString());
-        t.setString(r, CARIADI, q.value(8).toString());
-        t.setFloat(r, VERGI, q.value(9).toDouble());
-        t.setFloat(r, NETTUTAR, q.value(10).toDouble());
-        t.setFloat(r, TUTAR, q.value(11).toDouble());
-        t.setString(r, DURUM, q.value(12).toString());
-        t.setString(r, KARGOADI, q.value(13).toString());
-        t.setString(r, VERENINNOTU, q.value(14).toString());
-        t.setString(r, ALANNOTU, q.value(15).toString());
+        t.setInt(r, VERENIDNO, veren);
+        t.setString(r, VEREN, users.value(veren));
+        t.setString(r, KARGO, cargoTypes.value(q.value(3).toInt()));
+        t.setString(r, TESLIM, deliveries.value(q.value(4).toInt()));
+        t.setString(r, KARGOADI, carriers.value(q.value(5).toInt()));
+        t.setString(r, DURUM, states.value(q.value(6).toInt()));
+        t.setString(r, CARIKOD, carikod);
+        t.setString(r, CARIADI, cariadi);
+        t.setFloat(r, VERGI, q.value(7).toDouble());
+        t.setFloat(r, NETTUTAR, q.value(8).toDouble());
+        t.setFloat(r, TUTAR, q.value(9).toDouble());
+        t.setString(r, VERENINNOTU, q.value(10).toString());
+        t.setString(r, ALANNOTU, q.value(11).toString());
     }
     return QJsonArray{ctx.table(t, false)};
 }

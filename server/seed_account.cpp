@@ -17,6 +17,8 @@ namespace {
 const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS siparisdurum (sirano INTEGER PRIMARY KEY, adi TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS siparissatir_stok ON siparissatir(stokno)",
+    // The previous orders come newest first.
+    "CREATE INDEX IF NOT EXISTS siparis_cari_tarih ON siparis(carino, tarih DESC, idno DESC)",
     "CREATE TABLE IF NOT EXISTS fatura ("
     " idno INTEGER PRIMARY KEY AUTOINCREMENT, carino INTEGER NOT NULL REFERENCES cari(carino), tarih REAL NOT NULL,"
     " evrakno TEXT NOT NULL, tur TEXT NOT NULL, saticino INTEGER NOT NULL REFERENCES satici(saticino),"
