@@ -10,11 +10,8 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -126,22 +123,10 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *owner) : QDialog(owner)
         form->addRow(QString::fromUtf8(row.caption), *row.value);
     }
     tutar = new TotalsBox;
+    const DocumentButtons buttons = layoutDocumentWindow(*this, cxGrid2, header, tutar);
+    Kapat = buttons.close;
+    Button2 = buttons.excel;
 
-    Kapat = new QPushButton(QStringLiteral("Kapat"));
-    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"));
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(Button2);
-    buttons->addStretch();
-    buttons->addWidget(Kapat);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(header, 1);
-    bottom->addWidget(tutar);
-    bottom->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(cxGrid2, 1);
-    layout->addLayout(bottom);
-
-    connect(Kapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(cxGrid2, &DataGrid::resized, cxGrid2, &DataGrid::fitToWidth);
 }
 

@@ -8,10 +8,7 @@
 #include "siparishesap.h"
 #include "windowload.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner)
 {
@@ -26,23 +23,10 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner)
 
     tutar = new TotalsBox;
     bilgiler = new OrderInfoBox;
+    const DocumentButtons buttons = layoutDocumentWindow(*this, cxGrid2, bilgiler, tutar);
+    Button1 = buttons.close;
+    Button2 = buttons.excel;
 
-    Button1 = new QPushButton(QStringLiteral("Kapat"));
-    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"));
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(Button2);
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(bilgiler, 1);
-    bottom->addWidget(tutar);
-    bottom->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(cxGrid2, 1);
-    layout->addLayout(bottom);
-
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(cxGrid2, &DataGrid::resized, this, &Tayrinti_siparis::cxGrid2Resize);
 }
 

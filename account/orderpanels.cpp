@@ -3,10 +3,12 @@
 #include "baglantiu.h"
 #include "siparishesap.h"
 
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,4 +86,22 @@ void OrderInfoBox::showFooter(const TSiparisDipAyrinti &asagi, const QString &bi
     _veren->setText(asagi.Veren());
     _sizin->setPlainText(asagi.SizinMesaj());
     _bizim->setPlainText(bizim);
+}
+
+DocumentButtons layoutDocumentWindow(QDialog &window, QWidget *lines, QWidget *info, QWidget *totals)
+{
+    const DocumentButtons b{new QPushButton(QStringLiteral("Kapat")), new QPushButton(QStringLiteral("Excel Kaydet"))};
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(b.excel);
+    buttons->addStretch();
+    buttons->addWidget(b.close);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(info, 1);
+    bottom->addWidget(totals);
+    bottom->addLayout(buttons);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(lines, 1);
+    layout->addLayout(bottom);
+    QObject::connect(b.close, &QPushButton::clicked, &window, &QDialog::accept);
+    return b;
 }

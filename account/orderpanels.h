@@ -1,10 +1,13 @@
 #pragma once
-// Parts the order windows share: the totals group "Tutar" and the order's
-// information (group "Sipariş Bilgileri" and the two notes).
+// Parts the order windows share: the totals group "Tutar", the order's
+// information (group "Sipariş Bilgileri" and the two notes) and the frame of
+// a document window.
 
 #include <QGroupBox>
 
+class QDialog;
 class QLabel;
+class QPushButton;
 class QPlainTextEdit;
 class TSiparisDipAyrinti;
 struct SiparisToplam;
@@ -33,3 +36,12 @@ public:
     // The footer's texts; `bizim` is the order taker's memo as it should read.
     void showFooter(const TSiparisDipAyrinti &asagi, const QString &bizim);
 };
+
+struct DocumentButtons {
+    QPushButton *close; // "Kapat"
+    QPushButton *excel; // "Excel Kaydet"
+};
+
+// The lines above; under them the information, the totals and a column of
+// "Excel Kaydet" over "Kapat", which closes the window.
+DocumentButtons layoutDocumentWindow(QDialog &window, QWidget *lines, QWidget *info, QWidget *totals);
