@@ -207,7 +207,12 @@ void TstProgram::startupLoadFillsTheWindow()
     QCOMPARE(content->_acilisadet, 5);
     QCOMPARE(client.form->findTab("ssepet")->caption(), QStringLiteral("4=Sepet"));
     QCOMPARE(client.form->findTab("sTabSheetduyuru")->caption(), QStringLiteral("5=Duyurular"));
-    QCOMPARE(client.form->findTab("sTabbakiyeler")->caption(), QStringLiteral("0=Bakiyeler"));
+    // The dealer's seeded order history leaves quantities open.
+    QSqlQuery open(server.db());
+    QVERIFY(open.exec("SELECT TOTAL(l.miktar - l.teslimmiktar) FROM siparissatir l JOIN siparis s ON s.idno = l.siparis"
+                      " WHERE s.carino = 1001 AND l.miktar > l.teslimmiktar") && open.next());
+    QVERIFY(open.value(0).toDouble() > 0);
+    QCOMPARE(client.form->findTab("sTabbakiyeler")->caption(), QString::number(open.value(0).toDouble()) + "=Bakiyeler");
     // The second screen leads to the new items.
     QCOMPARE(shown, (QStringList{"1 / 5", "2 / 5", "#YENİ#"}));
     QVERIFY(client.form->findTab("syeniler")->isCurrent());

@@ -4,6 +4,7 @@
 #include "testserver.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QSqlQuery>
@@ -158,11 +159,15 @@ void TstServerContent::badges()
     QFETCH(bool, campaigns);
     QSqlDatabase d = m_server->db();
     QSqlQuery q(d);
-    // Open order lines of two customers: each sees only its own remainder.
-    static bool ordered = false;
-    if (!ordered) {
-        ordered = true;
+    // Open order lines added to three customers' seeded history: each sees
+    // only its own remainder.
+    static QHash<int, double> seeded;
+    if (seeded.isEmpty()) {
         for (int customer : {1001, 1003, 1005}) {
+            QVERIFY(q.exec(QStringLiteral("SELECT TOTAL(l.miktar - l.teslimmiktar) FROM siparissatir l JOIN siparis s"
+                                          " ON s.idno = l.siparis WHERE s.carino = %1 AND l.miktar > l.teslimmiktar")
+                               .arg(customer)) && q.next());
+            seeded.insert(customer, q.value(0).toDouble());
             QVERIFY(q.exec(QStringLiteral("INSERT INTO siparis (carino, tarih, teslim, kargoturu, kargofirma, aciklama, veren,"
                                           " satirsayisi) VALUES (%1, 46023, 1, 1, 1, '', 1, 2)").arg(customer)));
             const QString order = q.lastInsertId().toString();
@@ -187,7 +192,7 @@ void TstServerContent::badges()
     QCOMPARE(int(t->intValue(0, 2)),
              campaigns ? scalar(d, QStringLiteral("SELECT COUNT(*) FROM stok WHERE k > 0 AND kampfiyat > 0")) : 0);
     QCOMPARE(int(t->intValue(0, 3)), 5);
-    QCOMPARE(t->floatValue(0, 4), carino / 100.0 - 1.25); // the delivered line is closed
+    QCOMPARE(t->floatValue(0, 4), seeded.value(carino) + carino / 100.0 - 1.25); // the delivered line is closed
 }
 
 void TstServerContent::withoutASessionNothing_data()
