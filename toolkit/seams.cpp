@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -55,6 +56,12 @@ void Seams::errorReport(const QString &text)
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
     applyDialogFont(&box);
     box.exec();
+}
+
+QString Seams::saveFileName(const QString &filter)
+{
+    return QFileDialog::getSaveFileName(messageParent(), QString(), QString(), filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 bool Seams::shellOpen(const QString &target, const QStringList &arguments)

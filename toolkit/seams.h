@@ -25,6 +25,9 @@ public:
     // Shows a modal dialog of the program and returns its result; tests fill
     // the dialog in and answer instead of a person.
     virtual int execDialog(QDialog *dialog);
+    // A save dialog that asks nothing about an existing file; the chosen
+    // path, empty when cancelled. `filter` is in the dialog's form ("Excel (*.xls*)").
+    virtual QString saveFileName(const QString &filter);
     // A plain message box with an OK button.
     virtual void plainMessage(const QString &text);
     // The default error report for an error nobody handled.

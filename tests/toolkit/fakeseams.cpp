@@ -48,6 +48,12 @@ int FakeSeams::execDialog(QDialog *dialog)
     return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
 }
 
+QString FakeSeams::saveFileName(const QString &filter)
+{
+    saveFilters << filter;
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
 void FakeSeams::plainMessage(const QString &text) { plain << text; }
 void FakeSeams::errorReport(const QString &text) { errors << text; }
 

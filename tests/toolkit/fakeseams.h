@@ -23,6 +23,9 @@ public:
     QList<QPair<QString, QStringList>> opened;
     bool desktopOpens = true; // false: nothing on this computer opens what is handed over
     QList<int> exits;              // terminate() calls
+    QStringList saveFilters;       // save dialogs shown, by their filter
+    // Paths the next save dialogs answer; when none is left, cancelled.
+    QStringList saveAnswers;
     int sleeps = 0;
     int beeps = 0;
     // The one-window form of connection failures: every failed attempt as
@@ -43,6 +46,7 @@ public:
 
     int messageDialog(const MessageRequest &request) override;
     int execDialog(QDialog *dialog) override;
+    QString saveFileName(const QString &filter) override;
     void plainMessage(const QString &text) override;
     void errorReport(const QString &text) override;
     bool shellOpen(const QString &target, const QStringList &arguments) override;

@@ -6,11 +6,14 @@
 #include "griddelegate.h"
 #include "gridfooter.h"
 #include "gridheader.h"
+#include "groupproxy.h"
 #include "numfmt.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
+#include <numeric>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,7 +29,10 @@ DataGrid::DataGrid(std::span<const GridColumn> columns, QWidget *parent)
       m_view(new QTableView(this)),
       m_header(new GridHeader(m_view)),
       m_footer(new GridFooter(m_view, this)),
-      m_delegate(new GridDelegate(m_model, m_proxy, this))
+      m_delegate(new GridDelegate(m_model, [this](const QModelIndex &viewIndex) {
+          const int row = proxyRowOf(viewIndex);
+          return row < 0 ? QModelIndex() : m_proxy->mapToSource(m_proxy->index(row, viewIndex.column()));
+      }, this))
 {
     m_proxy->setSourceModel(m_model);
 
@@ -89,9 +95,16 @@ DataGrid::DataGrid(std::span<const GridColumn> columns, QWidget *parent)
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, &DataGrid::onRowsChanged);
 
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
-        if (i.isValid())
+        if (i.isValid() && proxyRowOf(i) >= 0)
             emit doubleClicked();
     });
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+        if (m_groups && i.isValid() && m_groups->rowKind(i.row()) == GroupProxy::RowKind::Header) {
+            const int g = m_groups->groupOfRow(i.row());
+            setGroupExpanded(g, !isGroupExpanded(g));
+        }
+    });
+    connect(m_header, &QHeaderView::sectionMoved, this, &DataGrid::refreshSpans);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         emit focusedRowChanged();
     });
@@ -176,11 +189,14 @@ void DataGrid::onRowsChanged()
 {
     m_footerDirty = true;
     m_footer->update();
+    // The grouping changes after the proxy and calls again then.
+    if (m_groups && sender() == m_proxy)
+        return;
     // A freshly loaded or filtered list keeps a focused row, as windows act on it.
-    if (!m_view->currentIndex().isValid() && m_proxy->rowCount() > 0) {
+    if (!m_view->currentIndex().isValid() && m_view->model()->rowCount() > 0) {
         const int col = firstVisibleColumn();
         if (col >= 0)
-            m_view->selectionModel()->setCurrentIndex(m_proxy->index(0, col),
+            m_view->selectionModel()->setCurrentIndex(m_view->model()->index(0, col),
                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
@@ -218,6 +234,7 @@ void DataGrid::setColumnVisible(const QString &key, bool visible)
     if (visible && m_header->sectionSize(c) < m_model->column(c).flags.minWidth)
         m_header->resizeSection(c, m_model->column(c).flags.minWidth);
     m_footer->update();
+    refreshSpans();
 }
 
 bool DataGrid::isColumnVisible(const QString &key) const
@@ -261,6 +278,22 @@ int DataGrid::columnWidth(const QString &key) const
 {
     const int c = m_model->columnOf(key);
     return c >= 0 ? m_header->sectionSize(c) : 0;
+}
+
+QList<int> DataGrid::visibleColumnsInOrder() const
+{
+    QList<int> columns;
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int c = m_header->logicalIndex(v);
+        if (!m_header->isSectionHidden(c))
+            columns.append(c);
+    }
+    return columns;
+}
+
+int DataGrid::fieldOf(int column) const
+{
+    return m_model->fieldIndex(column);
 }
 
 void DataGrid::setCustomPainter(const QString &key, Painter painter)
@@ -435,6 +468,172 @@ int DataGrid::rowCount() const
     return m_proxy->rowCount();
 }
 
+std::vector<int> DataGrid::recordsInViewOrder() const
+{
+    std::vector<int> rows;
+    if (m_groups) {
+        rows = m_groups->sourceRowsInOrder();
+    } else {
+        rows.resize(size_t(m_proxy->rowCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+    }
+    for (int &r : rows)
+        r = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
+    return rows;
+}
+
+// --- grouping -------------------------------------------------------------
+
+void DataGrid::setGroupBy(const QString &key)
+{
+    const int c = keyColumn(key);
+    if (c < 0)
+        return;
+    if (!m_groups) {
+        m_groups = new GroupProxy(this);
+        m_groups->setSourceModel(m_proxy);
+        m_view->setModel(m_groups);
+        // The view's own selection model was replaced with the model.
+        connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+            emit focusedRowChanged();
+        });
+        connect(m_groups, &QAbstractItemModel::modelReset, this, [this] {
+            refreshSpans();
+            onRowsChanged();
+        });
+    }
+    m_groups->setGroupColumn(c, m_model->column(c).headerText());
+    syncGroupSummaries();
+    m_view->setColumnHidden(c, true);
+    m_offered[c] = false;
+    refreshSpans();
+}
+
+void DataGrid::syncGroupSummaries()
+{
+    if (!m_groups)
+        return;
+    QHash<int, GroupProxy::Summary> summaries;
+    for (auto it = m_summaries.cbegin(); it != m_summaries.cend(); ++it)
+        summaries.insert(it.key(), it.value() == Summary::Sum ? GroupProxy::Summary::Sum : GroupProxy::Summary::Count);
+    m_groups->setSummaries(summaries);
+}
+
+// A group's header row spans the visible columns, so its text is not cut
+// at the first column's width.
+void DataGrid::refreshSpans()
+{
+    if (!m_groups)
+        return;
+    m_view->clearSpans();
+    const int first = firstVisibleColumn();
+    if (first < 0)
+        return;
+    const int width = m_header->count() - m_header->visualIndex(first);
+    if (width < 2)
+        return;
+    for (int g = 0; g < m_groups->groupCount(); ++g)
+        m_view->setSpan(m_groups->headerRow(g), first, 1, width);
+}
+
+int DataGrid::groupCount() const
+{
+    return m_groups ? m_groups->groupCount() : 0;
+}
+
+QString DataGrid::groupText(int group) const
+{
+    return m_groups ? m_groups->groupText(group) : QString();
+}
+
+bool DataGrid::isGroupExpanded(int group) const
+{
+    return m_groups && m_groups->isExpanded(group);
+}
+
+void DataGrid::setGroupExpanded(int group, bool expanded)
+{
+    if (!m_groups)
+        return;
+    m_groups->setExpanded(group, expanded);
+    const int row = m_groups->headerRow(group);
+    if (row >= 0)
+        m_view->selectionModel()->setCurrentIndex(m_groups->index(row, qMax(0, firstVisibleColumn())),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataGrid::collapseAll()
+{
+    if (m_groups)
+        m_groups->setAllExpanded(false);
+}
+
+void DataGrid::expandAll()
+{
+    if (m_groups)
+        m_groups->setAllExpanded(true);
+}
+
+QString DataGrid::groupFooterText(int group, const QString &key) const
+{
+    return m_groups ? m_groups->footerText(group, m_model->columnOf(key)) : QString();
+}
+
+QModelIndex DataGrid::viewIndexOf(int proxyRow, int column)
+{
+    const QModelIndex inProxy = m_proxy->index(proxyRow, column);
+    if (!m_groups)
+        return inProxy;
+    QModelIndex idx = m_groups->mapFromSource(inProxy);
+    if (!idx.isValid() && inProxy.isValid()) {
+        // A row of a closed group: open the group to show it.
+        const int raw = proxyRow;
+        for (int g = 0; g < m_groups->groupCount() && !idx.isValid(); ++g) {
+            if (m_groups->isExpanded(g))
+                continue;
+            m_groups->setExpanded(g, true);
+            idx = m_groups->mapFromSource(m_proxy->index(raw, column));
+            if (!idx.isValid())
+                m_groups->setExpanded(g, false);
+        }
+    }
+    return idx;
+}
+
+int DataGrid::proxyRowOf(const QModelIndex &viewIndex) const
+{
+    if (!viewIndex.isValid())
+        return -1;
+    if (!m_groups)
+        return viewIndex.row();
+    const QModelIndex inProxy = m_groups->mapToSource(viewIndex);
+    return inProxy.isValid() ? inProxy.row() : -1;
+}
+
+bool DataGrid::handleGroupKey(QKeyEvent *e)
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!m_groups || !current.isValid() || m_groups->rowKind(current.row()) != GroupProxy::RowKind::Header)
+        return false;
+    const int g = m_groups->groupOfRow(current.row());
+    switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Plus:
+        setGroupExpanded(g, true);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Minus:
+        setGroupExpanded(g, false);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        setGroupExpanded(g, !isGroupExpanded(g));
+        return true;
+    default:
+        return false;
+    }
+}
+
 // --- footer ---------------------------------------------------------------
 
 void DataGrid::setFooterCount(const QString &key)
@@ -445,6 +644,7 @@ void DataGrid::setFooterCount(const QString &key)
     m_summaries.insert(c, Summary::Count);
     m_footerDirty = true;
     m_footer->show();
+    syncGroupSummaries();
 }
 
 void DataGrid::setFooterSum(const QString &key)
@@ -455,6 +655,7 @@ void DataGrid::setFooterSum(const QString &key)
     m_summaries.insert(c, Summary::Sum);
     m_footerDirty = true;
     m_footer->show();
+    syncGroupSummaries();
 }
 
 void DataGrid::clearFooter()
@@ -462,6 +663,7 @@ void DataGrid::clearFooter()
     m_summaries.clear();
     m_footerTexts.clear();
     m_footer->hide();
+    syncGroupSummaries();
 }
 
 QString DataGrid::footerText(const QString &key) const
@@ -495,21 +697,22 @@ void DataGrid::computeFooter() const
 
 bool DataGrid::hasFocusedRow() const
 {
-    return m_view->currentIndex().isValid();
+    return focusedRecord() >= 0;
 }
 
 int DataGrid::focusedRecord() const
 {
-    const QModelIndex current = m_view->currentIndex();
-    return current.isValid() ? m_proxy->mapToSource(current).row() : -1;
+    const int row = proxyRowOf(m_view->currentIndex());
+    return row >= 0 ? m_proxy->mapToSource(m_proxy->index(row, 0)).row() : -1;
 }
 
 bool DataGrid::focusRecord(int datasetRow)
 {
     const int col = qMax(0, m_view->currentIndex().isValid() ? m_view->currentIndex().column() : firstVisibleColumn());
-    const QModelIndex idx = m_proxy->mapFromSource(m_model->index(datasetRow, col));
-    if (!idx.isValid())
+    const QModelIndex inProxy = m_proxy->mapFromSource(m_model->index(datasetRow, col));
+    if (!inProxy.isValid())
         return false;
+    const QModelIndex idx = viewIndexOf(inProxy.row(), col);
     m_view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(idx);
     return true;
@@ -526,7 +729,7 @@ void DataGrid::setFocusedColumn(const QString &key)
     const int c = keyColumn(key);
     const QModelIndex current = m_view->currentIndex();
     if (c >= 0 && current.isValid())
-        m_view->selectionModel()->setCurrentIndex(m_proxy->index(current.row(), c), QItemSelectionModel::NoUpdate);
+        m_view->selectionModel()->setCurrentIndex(m_view->model()->index(current.row(), c), QItemSelectionModel::NoUpdate);
 }
 
 QVariant DataGrid::focusedValue(const QString &field) const

@@ -16,6 +16,7 @@
 
 class DataSetModel;
 class GridDelegate;
+class GroupProxy;
 class GridFooter;
 class GridHeader;
 class QMenu;
@@ -66,6 +67,10 @@ public:
     QStringList chooserColumns() const;
     void setColumnWidth(const QString &key, int width);
     int columnWidth(const QString &key) const;
+    // Visible columns, left to right as the user sees them.
+    QList<int> visibleColumnsInOrder() const;
+    // Dataset field behind a column, -1 when unbound or not in the data.
+    int fieldOf(int column) const;
     // Draws the cells of a Kind::Custom column.
     void setCustomPainter(const QString &key, Painter painter);
 
@@ -92,6 +97,8 @@ public:
     void clearFilter();
     bool isFiltered() const;
     int rowCount() const; // rows shown, after the filters
+    // Dataset rows in the order the grid lists them: sorted, filtered, groups expanded.
+    std::vector<int> recordsInViewOrder() const;
 
     // --- footer -----------------------------------------------------------
     // Row count, or the sum formatted "#,###,##0.00", under a column; over the rows shown.
@@ -99,6 +106,20 @@ public:
     void setFooterSum(const QString &key);
     void clearFooter();
     QString footerText(const QString &key) const;
+
+    // --- grouping ---------------------------------------------------------
+    // Groups the rows by a column's value, ascending, and hides that column.
+    // Each group shows a header row (a click or Right/Left opens and closes
+    // it) and a footer row with the footer's summaries over the group.
+    void setGroupBy(const QString &key);
+    bool isGrouped() const { return m_groups != nullptr; }
+    int groupCount() const;
+    QString groupText(int group) const; // "SATICIADI : Murat Kaya"
+    bool isGroupExpanded(int group) const;
+    void setGroupExpanded(int group, bool expanded);
+    void collapseAll();
+    void expandAll();
+    QString groupFooterText(int group, const QString &key) const;
 
     // --- focused row ------------------------------------------------------
     bool hasFocusedRow() const;
@@ -149,6 +170,12 @@ private:
     void showHeaderMenu(const QPoint &pos);
     void showRowMenu(const QPoint &pos);
     int firstVisibleColumn() const;
+    void syncGroupSummaries();
+    void refreshSpans();
+    bool handleGroupKey(QKeyEvent *e);
+    // The view's rows are the proxy's, or the grouping's over it.
+    QModelIndex viewIndexOf(int proxyRow, int column);
+    int proxyRowOf(const QModelIndex &viewIndex) const;
 
     DataSetModel *m_model;
     GridProxy *m_proxy;
@@ -156,6 +183,7 @@ private:
     GridHeader *m_header;
     GridFooter *m_footer;
     GridDelegate *m_delegate;
+    GroupProxy *m_groups = nullptr;
     TClientDataSet *m_ds = nullptr;
     QMenu *m_popup = nullptr;
     QList<bool> m_offered;

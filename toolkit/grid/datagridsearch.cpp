@@ -3,6 +3,7 @@
 #include "datagrid.h"
 
 #include "gridproxy.h"
+#include "groupproxy.h"
 
 #include <QKeyEvent>
 #include <QTableView>
@@ -17,6 +18,8 @@ QString DataGrid::cellText(int proxyRow, int column) const
 bool DataGrid::searchFor(const QString &text, int fromRow)
 {
     int col = m_view->currentIndex().column();
+    if (m_groups && m_groups->groupColumn() == col)
+        col = -1;
     if (col < 0)
         col = firstVisibleColumn();
     if (col < 0)
@@ -26,7 +29,7 @@ bool DataGrid::searchFor(const QString &text, int fromRow)
     for (int r = fromRow; r < m_proxy->rowCount(); ++r) {
         if (!locale.toLower(cellText(r, col)).startsWith(needle))
             continue;
-        const QModelIndex idx = m_proxy->index(r, col);
+        const QModelIndex idx = viewIndexOf(r, col);
         m_view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_view->scrollTo(idx);
         m_searchRow = r;
@@ -63,7 +66,8 @@ bool DataGrid::handleSearchKey(QKeyEvent *e)
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == m_view && e->type() == QEvent::KeyPress && handleSearchKey(static_cast<QKeyEvent *>(e)))
+    if (watched == m_view && e->type() == QEvent::KeyPress
+        && (handleGroupKey(static_cast<QKeyEvent *>(e)) || handleSearchKey(static_cast<QKeyEvent *>(e))))
         return true;
     return QWidget::eventFilter(watched, e);
 }

@@ -4,10 +4,9 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QSortFilterProxyModel>
 
-GridDelegate::GridDelegate(const DataSetModel *model, const QSortFilterProxyModel *proxy, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model), m_proxy(proxy)
+GridDelegate::GridDelegate(const DataSetModel *model, ToSource toSource, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model), m_toSource(std::move(toSource))
 {
 }
 
@@ -48,7 +47,11 @@ void GridDelegate::fitAmount(QStyleOptionViewItem *opt, const QStyle *style) con
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QModelIndex source = m_proxy->mapToSource(index);
+    const QModelIndex source = m_toSource(index);
+    if (!source.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     const Kind kind = m_model->column(source.column()).kind;
     switch (kind) {
     case Kind::Text: {

@@ -8,7 +8,6 @@
 #include <functional>
 
 class DataSetModel;
-class QSortFilterProxyModel;
 
 class GridDelegate : public QStyledItemDelegate
 {
@@ -16,7 +15,9 @@ class GridDelegate : public QStyledItemDelegate
 public:
     using Painter = std::function<void(QPainter *, const QStyleOptionViewItem &, int datasetRow)>;
 
-    GridDelegate(const DataSetModel *model, const QSortFilterProxyModel *proxy, QObject *parent = nullptr);
+    // `toSource` maps a view index to the model's; invalid for a row of no record (a group's header or footer).
+    using ToSource = std::function<QModelIndex(const QModelIndex &)>;
+    GridDelegate(const DataSetModel *model, ToSource toSource, QObject *parent = nullptr);
 
     void setCustomPainter(int column, Painter painter);
     void setIconSize(int px) { m_iconSize = px; }
@@ -28,7 +29,7 @@ private:
     void fitAmount(QStyleOptionViewItem *opt, const QStyle *style) const;
 
     const DataSetModel *m_model;
-    const QSortFilterProxyModel *m_proxy;
+    ToSource m_toSource;
     QHash<int, Painter> m_painters;
     int m_iconSize = 18;
 };
