@@ -3,6 +3,7 @@
 #include "datasetmodel.h"
 #include "gridheader.h"
 #include "gridproxy.h"
+#include "groupproxy.h"
 #include "statusicons.h"
 
 #include <QAbstractItemModelTester>
@@ -153,6 +154,10 @@ private slots:
     void searchRestartsAfterPause();
     void customPainterGetsDatasetRow();
     void statusIcons();
+
+    void groupsInOrderWithFooters();
+    void collapsedGroupsOpenByClickKeyAndFocus();
+    void groupsKeepTheSortWithin();
 };
 
 void TestGrid::initTestCase()
@@ -805,6 +810,103 @@ void TestGrid::statusIcons()
     }
     QCOMPARE(StatusIcons::picture().text(1), "Var");
     QCOMPARE(StatusIcons::campaign().text(1), "Evet");
+}
+
+
+namespace {
+// Group rows of the view as "H" (header), "F" (footer) or the row's STOKNO.
+QStringList groupedRows(const DataGrid &grid)
+{
+    QStringList out;
+    const QAbstractItemModel *m = grid.view()->model();
+    const int col = grid.columnIndex("STOKNO");
+    for (int r = 0; r < m->rowCount(); ++r) {
+        switch (GroupProxy::RowKind(m->index(r, 0).data(GroupProxy::RowKindRole).toInt())) {
+        case GroupProxy::RowKind::Header: out << "H"; break;
+        case GroupProxy::RowKind::Footer: out << "F"; break;
+        case GroupProxy::RowKind::Data: out << m->index(r, col).data(DataSetModel::RawRole).toString(); break;
+        }
+    }
+    return out;
+}
+} // namespace
+
+void TestGrid::groupsInOrderWithFooters()
+{
+    TClientDataSet ds;
+    load(ds);
+    DataGrid grid(kColumns);
+    grid.setFooterCount("ADI");
+    grid.setFooterSum("FIYAT");
+    grid.setDataSet(&ds);
+    grid.setGroupBy("BARKOD");
+    QAbstractItemModelTester tester(grid.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QVERIFY(!grid.isColumnVisible("BARKOD"));
+    QVERIFY(!grid.chooserColumns().contains("BARKOD"));
+    QStringList texts;
+    for (int g = 0; g < grid.groupCount(); ++g)
+        texts << grid.groupText(g);
+    // Codes compare as dealers read them: A-7 before A-70, B-2 before B-10.
+    QCOMPARE(texts, (QStringList{"Barkod : A-7", "Barkod : A-70", "Barkod : B-2", "Barkod : B-10", "Barkod : C-1"}));
+    QCOMPARE(grid.groupFooterText(3, "FIYAT"), "1.001.234,50");
+    QCOMPARE(grid.groupFooterText(3, "ADI"), "2");
+    QCOMPARE(grid.groupFooterText(0, "FIYAT"), "250,25");
+    QCOMPARE(grid.footerText("ADI"), "6"); // the grid's footer still sums every row
+    QCOMPARE(groupedRows(grid), (QStringList{"H", "102", "F", "H", "104", "F", "H", "101", "F", "H", "100", "105", "F",
+                                             "H", "103", "F"}));
+    QCOMPARE(grid.recordsInViewOrder(), (std::vector<int>{2, 4, 1, 0, 5, 3}));
+
+    // A filter regroups: the empty groups go.
+    grid.setColumnFilter("SEC", {"1"});
+    QCOMPARE(grid.groupCount(), 2);
+    QCOMPARE(grid.groupFooterText(1, "FIYAT"), "1.001.234,50");
+}
+
+void TestGrid::collapsedGroupsOpenByClickKeyAndFocus()
+{
+    TClientDataSet ds;
+    load(ds);
+    DataGrid grid(kColumns);
+    grid.setFooterSum("FIYAT");
+    grid.setDataSet(&ds);
+    grid.setGroupBy("BARKOD");
+    grid.collapseAll();
+    grid.resize(900, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    QCOMPARE(groupedRows(grid), (QStringList{"H", "F", "H", "F", "H", "F", "H", "F", "H", "F"}));
+    QVERIFY(!grid.hasFocusedRow()); // a group line is no record
+    QSignalSpy doubleClicks(&grid, &DataGrid::doubleClicked);
+    const QAbstractItemModel *m = grid.view()->model();
+    const QRect header = grid.view()->visualRect(m->index(6, grid.columnIndex("DURUM")));
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, header.center());
+    QVERIFY(grid.isGroupExpanded(3));
+    QCOMPARE(groupedRows(grid).mid(6, 4), (QStringList{"H", "100", "105", "F"}));
+    QCOMPARE(doubleClicks.count(), 0);
+
+    QTest::keyClick(grid.view(), Qt::Key_Left); // the header stays focused after the click
+    QVERIFY(!grid.isGroupExpanded(3));
+    QTest::keyClick(grid.view(), Qt::Key_Right);
+    QVERIFY(grid.isGroupExpanded(3));
+
+    // Focusing a record of a closed group opens it.
+    QVERIFY(grid.focusRecord(2));
+    QVERIFY(grid.isGroupExpanded(0));
+    QCOMPARE(grid.focusedRecord(), 2);
+    QCOMPARE(grid.focusedValue("STOKNO").toInt(), 102);
+}
+
+void TestGrid::groupsKeepTheSortWithin()
+{
+    TClientDataSet ds;
+    load(ds);
+    DataGrid grid(kColumns);
+    grid.setDataSet(&ds);
+    grid.setGroupBy("BARKOD");
+    grid.view()->sortByColumn(grid.columnIndex("FIYAT"), Qt::DescendingOrder);
+    QCOMPARE(groupedRows(grid).mid(9, 4), (QStringList{"H", "105", "100", "F"}));
 }
 
 QTEST_MAIN(TestGrid)
