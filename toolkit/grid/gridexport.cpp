@@ -6,6 +6,7 @@
 #include "xlsworkbook.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 
 namespace {
@@ -20,27 +21,36 @@ public:
     {
         const TClientDataSet *ds = grid.dataSet();
         m_data = ds && ds->Active() ? &ds->data() : nullptr;
-        for (int c : std::as_const(m_columns))
-            m_fields.append(m_data ? grid.fieldOf(c) : -1);
+        for (int c : std::as_const(m_columns)) {
+            const GridColumn &col = grid.column(c);
+            const int f = m_data ? grid.fieldOf(c) : -1;
+            Column out{col.headerText(), col.kind, f < 0 || f >= m_data->columnCount() ? -1 : f, FieldType::Blob, {}};
+            if (out.field >= 0)
+                out.type = m_data->fields()[out.field].type;
+            if (col.kind == Kind::Icon && col.icons)
+                for (const IconSet::Entry &e : col.icons().entries())
+                    out.icons.insert(e.value, e.text);
+            m_out.append(out);
+        }
     }
 
     int columnCount() const override { return int(m_columns.size()); }
     int rowCount() const override { return m_data ? int(m_records.size()) : 0; }
-    QString caption(int column) const override { return m_grid.column(m_columns[column]).headerText(); }
+    QStringView caption(int column) const override { return m_out[column].caption; }
     int widthPx(int column) const override { return m_grid.columnWidth(m_grid.column(m_columns[column]).key()); }
 
     XlsCell cell(int row, int column) const override
     {
-        const int f = m_fields[column];
+        const Column &col = m_out[column];
+        const int f = col.field;
         const int r = m_records[size_t(row)];
-        if (f < 0 || f >= m_data->columnCount() || r < 0 || r >= m_data->rowCount() || m_data->isNull(r, f))
+        if (f < 0 || col.kind == Kind::Custom || r < 0 || r >= m_data->rowCount() || m_data->isNull(r, f))
             return {};
-        const GridColumn &col = m_grid.column(m_columns[column]);
-        if (col.kind == Kind::Custom)
-            return {};
-        if (col.kind == Kind::Icon)
-            return {XlsCell::Kind::Text, 0, col.icons ? col.icons().text(int(m_data->intValue(r, f))) : QString()};
-        switch (m_data->fields()[f].type) {
+        if (col.kind == Kind::Icon) {
+            const auto it = col.icons.constFind(int(m_data->intValue(r, f)));
+            return it == col.icons.cend() ? XlsCell{} : XlsCell{XlsCell::Kind::Text, 0, *it};
+        }
+        switch (col.type) {
         case FieldType::Integer:
         case FieldType::LargeInt:
         case FieldType::Boolean:
@@ -61,10 +71,20 @@ public:
     }
 
 private:
+    // What the writer needs of a column, taken once; captions and icon
+    // texts are kept here, as cells point into them.
+    struct Column {
+        QString caption;
+        Kind kind;
+        int field;
+        FieldType type;
+        QHash<int, QString> icons;
+    };
+
     const DataGrid &m_grid;
     QList<int> m_columns;
     std::vector<int> m_records;
-    QList<int> m_fields;
+    QList<Column> m_out;
     const TableData *m_data = nullptr;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSysInfo>
 #include <QtEndian>
 #include <cstring>
 #include <vector>
@@ -141,8 +142,13 @@ public:
     }
     void utf16(const QChar *chars, int n)
     {
-        for (int i = 0; i < n; ++i)
-            u16(chars[i].unicode());
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            const char *p = reinterpret_cast<const char *>(chars);
+            m_data.insert(m_data.end(), p, p + 2 * n);
+        } else {
+            for (int i = 0; i < n; ++i)
+                u16(chars[i].unicode());
+        }
     }
     void writeTo(Out &out, quint16 id)
     {
@@ -155,7 +161,7 @@ private:
     std::vector<char> m_data;
 };
 
-QString clipped(const QString &s)
+QStringView clipped(QStringView s)
 {
     return s.size() > kXlsMaxText ? s.left(kXlsMaxText) : s;
 }
@@ -180,11 +186,11 @@ void writeShortName(Out &out, const char *name)
 
 // The shared string table: distinct strings in the order first met.
 struct Strings {
-    QHash<QString, quint32> index;
-    std::vector<QString> order;
+    QHash<QStringView, quint32> index;
+    std::vector<QStringView> order;
     quint32 total = 0; // string cells, repeats included
 
-    void add(const QString &s)
+    void add(QStringView s)
     {
         ++total;
         if (!index.contains(s)) {
@@ -316,7 +322,7 @@ qint64 writeGlobals(Out &out, const Strings &strings, const std::vector<SheetPla
     body.u32(strings.total);
     body.u32(quint32(strings.order.size()));
     for (size_t i = 0; i < strings.order.size(); ++i) {
-        const QString &s = strings.order[i];
+        const QStringView s = strings.order[i];
         if (body.room() < 3 + 2) {
             body.writeTo(out, id);
             id = CONTINUE;
@@ -390,7 +396,7 @@ public:
             p.firstRow = s * kXlsRowsPerSheet;
             p.rows = qMin(kXlsRowsPerSheet, rows - p.firstRow);
             for (int c = 0; c < m_columns; ++c)
-                if (const QString h = clipped(m_table.caption(c)); !h.isEmpty()) {
+                if (const QStringView h = clipped(m_table.caption(c)); !h.isEmpty()) {
                     m_strings.add(h);
                     ++p.labels;
                 }
@@ -398,7 +404,7 @@ public:
                 for (int c = 0; c < m_columns; ++c) {
                     const XlsCell cell = m_table.cell(r, c);
                     if (cell.kind == XlsCell::Kind::Text) {
-                        if (const QString t = clipped(cell.text); !t.isEmpty()) {
+                        if (const QStringView t = clipped(cell.text); !t.isEmpty()) {
                             m_strings.add(t);
                             ++p.labels;
                         }
@@ -436,13 +442,23 @@ public:
     }
 
 private:
-    void label(Out &out, int row, int col, quint16 xf, const QString &s)
+    // Cells are the bulk of the stream: each is one write of a fixed record.
+    static void cellRecord(Out &out, quint16 id, int row, int col, quint16 xf, const void *value, int size)
     {
-        out.header(LABELSST, 10);
-        out.u16(quint16(row));
-        out.u16(quint16(col));
-        out.u16(xf);
-        out.u32(m_strings.index.value(s));
+        char rec[18];
+        qToLittleEndian<quint16>(id, rec);
+        qToLittleEndian<quint16>(quint16(6 + size), rec + 2);
+        qToLittleEndian<quint16>(quint16(row), rec + 4);
+        qToLittleEndian<quint16>(quint16(col), rec + 6);
+        qToLittleEndian<quint16>(xf, rec + 8);
+        std::memcpy(rec + 10, value, size_t(size));
+        out.bytes(rec, size_t(10 + size));
+    }
+
+    void label(Out &out, int row, int col, quint16 xf, QStringView s)
+    {
+        const quint32 isst = qToLittleEndian(m_strings.index.value(s));
+        cellRecord(out, LABELSST, row, col, xf, &isst, 4);
     }
 
     void writeSheet(Out &out, const SheetPlan &p)
@@ -467,7 +483,7 @@ private:
         out.u16(quint16(m_columns));
         out.u16(0);
         for (int c = 0; c < m_columns; ++c)
-            if (const QString h = clipped(m_table.caption(c)); !h.isEmpty())
+            if (const QStringView h = clipped(m_table.caption(c)); !h.isEmpty())
                 label(out, 0, c, XfHeader, h);
         for (int i = 0; i < p.rows; ++i) {
             const int r = p.firstRow + i;
@@ -476,15 +492,14 @@ private:
                 if (cell.kind == XlsCell::Kind::Blank)
                     continue;
                 if (cell.kind == XlsCell::Kind::Text) {
-                    if (const QString t = clipped(cell.text); !t.isEmpty())
+                    if (const QStringView t = clipped(cell.text); !t.isEmpty())
                         label(out, i + 1, c, XfDefault, t);
                     continue;
                 }
-                out.header(NUMBER, 14);
-                out.u16(quint16(i + 1));
-                out.u16(quint16(c));
-                out.u16(xfOf(cell.kind));
-                out.f64(cell.number);
+                quint64 bits;
+                std::memcpy(&bits, &cell.number, 8);
+                bits = qToLittleEndian(bits);
+                cellRecord(out, NUMBER, i + 1, c, xfOf(cell.kind), &bits, 8);
             }
         }
         out.header(WINDOW2, 18);

@@ -3,11 +3,12 @@
 // "Workbook" stream of an OLE2 compound file, the container written by libgsf.
 //
 // Cells are asked for twice (once to lay out the shared strings and the sheet
-// offsets, once to write), and the records go to the file as they are made:
-// the only text held besides the caller's is the index of distinct strings,
-// whose QStrings share the caller's data.
+// offsets, once to write), and the records go to the file as they are made.
+// Text cells are views of the caller's strings: the only text-sized memory
+// the writer holds is the index of distinct strings, which points into them.
 
 #include <QString>
+#include <QStringView>
 
 struct XlsCell {
     enum class Kind {
@@ -20,7 +21,7 @@ struct XlsCell {
     };
     Kind kind = Kind::Blank;
     double number = 0;
-    QString text = {};
+    QStringView text = {}; // must stay valid until the workbook is written
 };
 
 class XlsTable
@@ -29,7 +30,7 @@ public:
     virtual ~XlsTable() = default;
     virtual int columnCount() const = 0;
     virtual int rowCount() const = 0;
-    virtual QString caption(int column) const = 0;
+    virtual QStringView caption(int column) const = 0; // valid until the workbook is written
     virtual int widthPx(int column) const { Q_UNUSED(column); return 0; } // 0: the sheet's default
     // Must answer the same on every call for the same cell.
     virtual XlsCell cell(int row, int column) const = 0;
