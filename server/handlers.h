@@ -99,6 +99,13 @@ QJsonArray FaturaAltGetir(CallContext &, const CallArgs &);
 QJsonArray Tahsilat(CallContext &, const CallArgs &);
 QJsonArray SanalposSiranoVer(CallContext &, const CallArgs &);
 QJsonArray SAnalPosPdfVer(CallContext &, const CallArgs &);
+// Order balances and reports
+QJsonArray BakiyelerVer2(CallContext &, const CallArgs &);
+QJsonArray BakiyeDuzenle(CallContext &, const CallArgs &);
+QJsonArray BakiyeDegistir(CallContext &, const CallArgs &);
+QJsonArray BakiyeFiyatDegistir(CallContext &, const CallArgs &);
+QJsonArray RaporAlinanSiparisler(CallContext &, const CallArgs &);
+QJsonArray RaporEnCokSatilanStoklar(CallContext &, const CallArgs &);
 // Main-window content
 QJsonArray SepetSayisi(CallContext &, const CallArgs &);
 QJsonArray KayanYaziGetir(CallContext &, const CallArgs &);

@@ -1,0 +1,311 @@
+// Open balances, their three edits and the two reports, through the client proxy.
+#include "testserver.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QtTest>
+#include <baglantiu.h>
+#include <cmath>
+#include <connection.h>
+#include <errors.h>
+#include <proxy.h>
+#include <wire.h>
+
+namespace {
+
+struct Account {
+    const char *workstation;
+    int carino;
+};
+const Account kDemo{"ZERDA-DEMO-0001", 1001};     // dealer, type 0
+const Account kTemsilci{"ZERDA-TEMS-0001", 1001}; // representative, type 1 (1001, 1002)
+const Account kBolge{"ZERDA-BOLG-0001", 1005};    // representative, type 2 (1003-1005)
+
+enum class Edit { Delete, Change, Price };
+
+// An order line as the database holds it, to see that a refusal changed nothing.
+QString lineState(QSqlDatabase d, int sirano)
+{
+    QSqlQuery q(d);
+    q.prepare(QStringLiteral("SELECT miktar, teslimmiktar, kapanan, birimfiyat, ind1, ind2, ind3, ind4, ilkfiyat"
+                             " FROM siparissatir WHERE sirano = ?"));
+    q.addBindValue(sirano);
+    if (!q.exec() || !q.next())
+        return QStringLiteral("yok");
+    QStringList parts;
+    for (int i = 0; i < 9; ++i)
+        parts << q.value(i).toString();
+    return parts.join(u'|');
+}
+
+} // namespace
+
+class TestServerBalances : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void balancesAreTheOpenLines();
+    void edits_data();
+    void edits();
+    void ordersReport();
+    void ordersReportOfOneDay();
+    void soldItemsReport();
+    void reportsAreForRepresentativesOnly();
+
+private:
+    std::unique_ptr<DSConnection> connect();
+    std::unique_ptr<TSonucBilgisi> session(const Account &a, int carino = 0);
+    // The open lines of a customer, by SIRANO.
+    std::unique_ptr<TableData> balances(int carino);
+    int openLine(int carino, int skip = 0);
+
+    TestServer m_server;
+};
+
+void TestServerBalances::initTestCase()
+{
+    QVERIFY(m_server.start());
+}
+
+std::unique_ptr<DSConnection> TestServerBalances::connect()
+{
+    auto c = std::make_unique<DSConnection>();
+    c->Params["HostName"] = QStringLiteral("127.0.0.1");
+    c->Params["Port"] = QString::number(m_server.port());
+    c->Open();
+    return c;
+}
+
+std::unique_ptr<TSonucBilgisi> TestServerBalances::session(const Account &a, int carino)
+{
+    auto c = connect();
+    TServerMethods1Client proxy(c.get());
+    auto s = std::make_unique<TSonucBilgisi>();
+    if (TSonucBilgisi *r = proxy.BuyukGetir(QString::fromLatin1(a.workstation)))
+        s->Kopyala(*r);
+    if (carino)
+        s->setCARINO(carino); // a representative working for another customer
+    return s;
+}
+
+std::unique_ptr<TableData> TestServerBalances::balances(int carino)
+{
+    auto c = connect();
+    TServerMethods1Client proxy(c.get());
+    return std::make_unique<TableData>(*proxy.BakiyelerVer2(carino));
+}
+
+int TestServerBalances::openLine(int carino, int skip)
+{
+    const auto t = balances(carino);
+    return t->rowCount() > skip ? int(t->intValue(skip, t->indexOf("SIRANO"))) : -1;
+}
+
+void TestServerBalances::balancesAreTheOpenLines()
+{
+    const auto t = balances(1001);
+    QVERIFY(t->rowCount() > 0);
+    const QSqlDatabase d = m_server.db();
+    QSqlQuery q(d);
+    QVERIFY(q.exec("SELECT COUNT(*) FROM siparissatir l JOIN siparis o ON o.idno = l.siparis"
+                   " WHERE o.carino = 1001 AND l.miktar > l.teslimmiktar + l.kapanan"));
+    QVERIFY(q.next());
+    QCOMPARE(t->rowCount(), q.value(0).toInt());
+    for (const char *name : {"SIRANO", "STOKHAR_NO", "STOK_STOKNO", "IDNO", "BARKOD", "MIKTAR", "TESLIMEDILEN", "KALAN",
+                             "ILKFIYAT", "ELDEKI", "ALINANSIPARIS", "VERILENSIPARIS", "DURUM", "ACIKLAMA"})
+        QVERIFY2(t->indexOf(name) >= 0, name);
+    QCOMPARE(t->fields()[t->indexOf("VERILISTARIHI")].type, FieldType::DateTime);
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const double kalan = t->floatValue(r, t->indexOf("KALAN"));
+        QVERIFY(kalan > 0);
+        QVERIFY(kalan <= t->floatValue(r, t->indexOf("MIKTAR")) - t->floatValue(r, t->indexOf("TESLIMEDILEN")));
+        QCOMPARE(t->intValue(r, t->indexOf("CARINO")), 1001);
+        QCOMPARE(t->intValue(r, t->indexOf("STOKHAR_NO")), t->intValue(r, t->indexOf("SIRANO")));
+    }
+    QCOMPARE(balances(999999)->rowCount(), 0);
+}
+
+void TestServerBalances::edits_data()
+{
+    QTest::addColumn<int>("account");  // 0 DEMO, 1 TEMSILCI, 2 BOLGE
+    QTest::addColumn<int>("customer"); // whose line
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("wrongKey"); // "", "stokhar", "stok", "barkod"
+    QTest::addColumn<double>("value");     // new balance, or new price
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<int>("expected");
+    const int del = int(Edit::Delete), chg = int(Edit::Change), price = int(Edit::Price);
+    QTest::newRow("delete") << 0 << 1001 << del << "" << 0.0 << 0.0 << 1;
+    QTest::newRow("delete, STOKHAR_NO of another line") << 0 << 1001 << del << "stokhar" << 0.0 << 0.0 << 0;
+    QTest::newRow("delete, another item") << 0 << 1001 << del << "stok" << 0.0 << 0.0 << 0;
+    QTest::newRow("delete, another barcode") << 0 << 1001 << del << "barkod" << 0.0 << 0.0 << 0;
+    QTest::newRow("delete another customer's line") << 0 << 1002 << del << "" << 0.0 << 0.0 << 0;
+    QTest::newRow("change to 1") << 0 << 1001 << chg << "" << 1.0 << 0.0 << 1;
+    QTest::newRow("change to 0") << 0 << 1001 << chg << "" << 0.0 << 0.0 << 0;
+    QTest::newRow("change to a fraction") << 0 << 1001 << chg << "" << 1.5 << 0.0 << 0;
+    QTest::newRow("change above the undelivered quantity") << 0 << 1001 << chg << "" << 1000.0 << 0.0 << 0;
+    QTest::newRow("change another customer's line") << 0 << 1003 << chg << "" << 1.0 << 0.0 << 0;
+    QTest::newRow("price by a dealer") << 0 << 1001 << price << "" << 200.0 << 10.0 << 0;
+    QTest::newRow("price by a type 1 representative") << 1 << 1001 << price << "" << 200.0 << 10.0 << 0;
+    QTest::newRow("price by a type 2 representative") << 2 << 1005 << price << "" << 200.0 << 10.0 << 1;
+    QTest::newRow("price 0") << 2 << 1005 << price << "" << 0.0 << 10.0 << 0;
+    QTest::newRow("discount 100") << 2 << 1005 << price << "" << 200.0 << 100.0 << 0;
+    QTest::newRow("negative discount") << 2 << 1005 << price << "" << 200.0 << -1.0 << 0;
+}
+
+void TestServerBalances::edits()
+{
+    QFETCH(int, account);
+    QFETCH(int, customer);
+    QFETCH(int, edit);
+    QFETCH(QString, wrongKey);
+    QFETCH(double, value);
+    QFETCH(double, discount);
+    QFETCH(int, expected);
+    const Account who = account == 0 ? kDemo : (account == 1 ? kTemsilci : kBolge);
+
+    const auto t = balances(customer);
+    QVERIFY(t->rowCount() > 1);
+    const int row = 0;
+    const int sirano = int(t->intValue(row, t->indexOf("SIRANO")));
+    int stokhar = int(t->intValue(row, t->indexOf("STOKHAR_NO")));
+    int stokno = int(t->intValue(row, t->indexOf("STOK_STOKNO")));
+    QString barkod = t->stringValue(row, t->indexOf("BARKOD"));
+    const double miktar = t->floatValue(row, t->indexOf("MIKTAR"));
+    const double kalan = t->floatValue(row, t->indexOf("KALAN"));
+    if (wrongKey == "stokhar")
+        stokhar = int(t->intValue(1, t->indexOf("STOKHAR_NO")));
+    else if (wrongKey == "stok")
+        stokno += 1;
+    else if (wrongKey == "barkod")
+        barkod += "X";
+    const QString before = lineState(m_server.db(), sirano);
+
+    auto c = connect();
+    TServerMethods1Client proxy(c.get());
+    auto k = session(who, who.carino);
+    int result = -1;
+    switch (Edit(edit)) {
+    case Edit::Delete:
+        result = proxy.BakiyeDuzenle(std::move(k), stokno, sirano, stokhar, miktar, kalan, barkod);
+        break;
+    case Edit::Change:
+        result = proxy.BakiyeDegistir(std::move(k), stokno, sirano, stokhar, value, value, barkod);
+        break;
+    case Edit::Price:
+        result = proxy.BakiyeFiyatDegistir(std::move(k), 0, sirano, stokhar, miktar, miktar, barkod, value, discount);
+        break;
+    }
+    QCOMPARE(result, expected);
+    const QString after = lineState(m_server.db(), sirano);
+    if (expected != 1) {
+        QCOMPARE(after, before);
+        return;
+    }
+    const auto now = balances(customer);
+    int found = -1;
+    for (int r = 0; r < now->rowCount(); ++r)
+        if (now->intValue(r, now->indexOf("SIRANO")) == sirano)
+            found = r;
+    switch (Edit(edit)) {
+    case Edit::Delete:
+        QCOMPARE(found, -1); // no open balance left
+        // A closed line cannot be edited again.
+        QCOMPARE(proxy.BakiyeDegistir(session(who), stokno, sirano, stokhar, 1, 1, barkod), 0);
+        break;
+    case Edit::Change:
+        QVERIFY(found >= 0);
+        QCOMPARE(now->floatValue(found, now->indexOf("KALAN")), value);
+        break;
+    case Edit::Price:
+        QVERIFY(found >= 0);
+        QCOMPARE(now->floatValue(found, now->indexOf("BIRIMFIYAT")), value);
+        QCOMPARE(now->floatValue(found, now->indexOf("INDIRIMORANI1")), discount);
+        QCOMPARE(now->floatValue(found, now->indexOf("INDIRIMORANI2")), 0.0);
+        QCOMPARE(now->floatValue(found, now->indexOf("ILKFIYAT")), t->floatValue(row, t->indexOf("BIRIMFIYAT")));
+        QCOMPARE(now->floatValue(found, now->indexOf("NETBIRIMFIYAT")), 180.0);
+        break;
+    }
+}
+
+void TestServerBalances::ordersReport()
+{
+    auto c = connect();
+    TServerMethods1Client proxy(c.get());
+    const double today = std::floor(wire::toDayNumber(QDateTime::currentDateTime()));
+    const std::unique_ptr<TableData> t(new TableData(*proxy.RaporAlinanSiparisler(session(kTemsilci), today - 400, today)));
+    QVERIFY(t->rowCount() > 0);
+    QSet<qint64> customers;
+    QSet<QString> names;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        customers << t->intValue(r, t->indexOf("CARINO"));
+        names << t->stringValue(r, t->indexOf("SATICIADI"));
+    }
+    // Murat Kaya's customers only.
+    QCOMPARE(customers, (QSet<qint64>{1001, 1002}));
+    QCOMPARE(names, QSet<QString>{"Murat Kaya"});
+    QCOMPARE(t->fields()[t->indexOf("IDNO")].type, FieldType::Float);
+    QCOMPARE(t->fields()[t->indexOf("TARIH")].type, FieldType::DateTime);
+    QCOMPARE(t->fields()[t->indexOf("DURUM")].type, FieldType::String);
+
+    // One order's TUTAR is the sum of its lines.
+    const int idno = int(t->floatValue(0, t->indexOf("IDNO")));
+    QSqlQuery q(m_server.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT SUM(ROUND(miktar * birimfiyat, 2)) FROM siparissatir WHERE siparis = %1").arg(idno)));
+    QVERIFY(q.next());
+    QCOMPARE(t->floatValue(0, t->indexOf("TUTAR")), std::round(q.value(0).toDouble() * 100) / 100);
+}
+
+void TestServerBalances::ordersReportOfOneDay()
+{
+    // Both dates on one day: that day's orders, whatever their time of day.
+    QSqlQuery q(m_server.db());
+    QVERIFY(q.exec("SELECT tarih FROM siparis WHERE carino = 1002 ORDER BY tarih DESC LIMIT 1"));
+    QVERIFY(q.next());
+    const double day = std::floor(q.value(0).toDouble());
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM siparis WHERE carino IN (1001, 1002) AND tarih >= %1 AND tarih < %2")
+                       .arg(day).arg(day + 1)));
+    QVERIFY(q.next());
+    auto c = connect();
+    TServerMethods1Client proxy(c.get());
+    const std::unique_ptr<TableData> t(new TableData(*proxy.RaporAlinanSiparisler(session(kTemsilci), day, day)));
+    QCOMPARE(t->rowCount(), q.value(0).toInt());
+    for (int r = 0; r < t->rowCount(); ++r)
+        QCOMPARE(t->floatValue(r, t->indexOf("TARIH")), day);
+    const std::unique_ptr<TableData> none(new TableData(*proxy.RaporAlinanSiparisler(session(kTemsilci), day + 1, day)));
+    QCOMPARE(none->rowCount(), 0);
+}
+
+void TestServerBalances::soldItemsReport()
+{
+    auto c = connect();
+    TServerMethods1Client proxy(c.get());
+    const double today = std::floor(wire::toDayNumber(QDateTime::currentDateTime()));
+    const std::unique_ptr<TableData> t(new TableData(*proxy.RaporEnCokSatilanStoklar(session(kBolge), today - 400, today)));
+    QVERIFY(t->rowCount() > 1);
+    QCOMPARE(t->columnCount(), 8);
+    double total = 0;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        total += t->floatValue(r, 4);
+        if (r > 0)
+            QVERIFY(t->floatValue(r - 1, 4) >= t->floatValue(r, 4)); // most sold first
+    }
+    QSqlQuery q(m_server.db());
+    QVERIFY(q.exec("SELECT SUM(l.miktar - l.kapanan) FROM siparissatir l JOIN siparis o ON o.idno = l.siparis"
+                   " WHERE o.carino IN (1003, 1004, 1005)"));
+    QVERIFY(q.next());
+    QCOMPARE(total, q.value(0).toDouble());
+}
+
+void TestServerBalances::reportsAreForRepresentativesOnly()
+{
+    auto c = connect();
+    TServerMethods1Client proxy(c.get());
+    const double today = std::floor(wire::toDayNumber(QDateTime::currentDateTime()));
+    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.RaporAlinanSiparisler(session(kDemo), today - 400, today));
+    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.RaporEnCokSatilanStoklar(session(kDemo), today - 400, today));
+}
+
+QTEST_GUILESS_MAIN(TestServerBalances)
+#include "tst_server_balances.moc"
