@@ -144,21 +144,8 @@ void TForm1::buildSearchBar(QVBoxLayout *root)
 
 void TForm1::buildLegend(QVBoxLayout *root)
 {
-    auto *Panel3 = new QHBoxLayout;
-    Panel3->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    ")));
     // Same icons as the grids' availability column.
-    const struct { int code; const char *text; } items[] = {
-        {1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
-        {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "},
-    };
-    for (const auto &it : items) {
-        auto *icon = new QLabel;
-        icon->setPixmap(StatusIcons::availability().icon(it.code).pixmap(18, 18));
-        Panel3->addWidget(icon);
-        Panel3->addWidget(new QLabel(QString::fromUtf8(it.text)));
-    }
-    Panel3->addStretch();
-    root->addLayout(Panel3);
+    root->addWidget(StatusIcons::availabilityLegend());
 }
 
 void TForm1::buildTabs(QVBoxLayout *root)

@@ -50,6 +50,13 @@ void Seams::plainMessage(const QString &text)
     box.exec();
 }
 
+void Seams::infoMessage(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, messageParent());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    box.exec();
+}
+
 void Seams::errorReport(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, messageParent());

@@ -30,6 +30,8 @@ public:
     virtual QString saveFileName(const QString &filter);
     // A plain message box with an OK button.
     virtual void plainMessage(const QString &text);
+    // The system's information box: `title`, the information icon, OK.
+    virtual void infoMessage(const QString &text, const QString &title);
     // The default error report for an error nobody handled.
     virtual void errorReport(const QString &text);
     // The shell's "open": a file, program or address, with arguments.

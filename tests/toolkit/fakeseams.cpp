@@ -54,7 +54,17 @@ QString FakeSeams::saveFileName(const QString &filter)
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
 }
 
-void FakeSeams::plainMessage(const QString &text) { plain << text; }
+void FakeSeams::plainMessage(const QString &text)
+{
+    plain << text;
+    plainTitles << QString();
+}
+
+void FakeSeams::infoMessage(const QString &text, const QString &title)
+{
+    plain << text;
+    plainTitles << title;
+}
 void FakeSeams::errorReport(const QString &text) { errors << text; }
 
 bool FakeSeams::shellOpen(const QString &target, const QStringList &arguments)

@@ -18,7 +18,8 @@ public:
     ~FakeSeams() override;
 
     QList<MessageRequest> dialogs; // ShowMessageDialog requests, in order
-    QStringList plain;             // plain message boxes
+    QStringList plain;             // plain message boxes and information boxes
+    QStringList plainTitles;       // the information boxes' titles, empty for plain boxes
     QStringList errors;            // default error reports
     QList<QPair<QString, QStringList>> opened;
     bool desktopOpens = true; // false: nothing on this computer opens what is handed over
@@ -48,6 +49,7 @@ public:
     int execDialog(QDialog *dialog) override;
     QString saveFileName(const QString &filter) override;
     void plainMessage(const QString &text) override;
+    void infoMessage(const QString &text, const QString &title) override;
     void errorReport(const QString &text) override;
     bool shellOpen(const QString &target, const QStringList &arguments) override;
     void terminate(int exitCode) override;

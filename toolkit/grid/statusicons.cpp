@@ -1,5 +1,7 @@
 #include "statusicons.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -231,6 +233,26 @@ const IconSet &campaign()
 {
     static const IconSet set{{1, makeIcon(drawCampaignBadge), QStringLiteral("Evet")}};
     return set;
+}
+
+QWidget *availabilityLegend(QWidget *parent)
+{
+    auto *strip = new QWidget(parent);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    ")));
+    const struct { int code; const char *text; } items[] = {
+        {1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
+        {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "},
+    };
+    for (const auto &it : items) {
+        auto *icon = new QLabel;
+        icon->setPixmap(availability().icon(it.code).pixmap(18, 18));
+        row->addWidget(icon);
+        row->addWidget(new QLabel(QString::fromUtf8(it.text)));
+    }
+    row->addStretch();
+    return strip;
 }
 
 } // namespace StatusIcons

@@ -5,6 +5,8 @@
 
 #include "iconset.h"
 
+class QWidget;
+
 namespace StatusIcons {
 
 // DURUM: 0 "Yok", 1 "Var", 2 "Telefon Açınız", 3 "Yolda", 4 "Özel Sipariş", 5 "Tedarik Sürecinde".
@@ -15,5 +17,9 @@ const IconSet &picture();
 const IconSet &newItem();
 // K: 1 "Evet" (campaign badge); 0 has no icon.
 const IconSet &campaign();
+
+// The strip explaining the availability icons: "Durum Açıklaması:" and each
+// icon with its text, as the main window and the balances window show it.
+QWidget *availabilityLegend(QWidget *parent = nullptr);
 
 } // namespace StatusIcons

@@ -1,0 +1,25 @@
+#pragma once
+// "Bakiye Değiştir": the line's item and quantities, and the new balance.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+class Tbakiyedegistir : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tbakiyedegistir(QWidget *owner = nullptr);
+
+    QLabel *barkod, *adi, *finishkod, *marka, *model;
+    QLabel *alinansiparis, *teslimedilen, *elimizde, *eskibakiye;
+    QSpinBox *adet; // "Yeni bakiye:", 1 to 1000
+    QPushButton *Button1; // "Değiştir"
+    QPushButton *Button2; // "Vazgeç"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+};

@@ -1,0 +1,499 @@
+#include "bakiyesiparisler.h"
+
+#include "async.h"
+#include "bakiyedegistir.h"
+#include "busyindicator.h"
+#include "callframe.h"
+#include "datagrid.h"
+#include "excelkaydet.h"
+#include "fiyatdegistir.h"
+#include "gridlayout.h"
+#include "messages.h"
+#include "numfmt.h"
+#include "seams.h"
+#include "sessioncontext.h"
+#include "shell.h"
+#include "shelltab.h"
+#include "statusicons.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+using S = Show;
+using K = Kind;
+
+// The order-line record; what the rules show is switched on in applyRules().
+const GridColumn kBalanceColumns[] = {
+    {"VERILISTARIHI", "Sipariş Tarihi", 1, S::Yes},
+    {"SIRANO", {}, 0, S::Never},
+    {"SIPARISNO", "Sipariş No", 0, S::Never},
+    {"CARINO", {}, 0, S::Never},
+    {"TARIH", "Tarih", 1, S::Available},
+    {"AKTAR", {}, 0, S::Never},
+    {"STOKNO", {}, 0, S::Never},
+    {"BARKOD", "Barkod", 2, S::Yes},
+    {"FINISHKOD", "FinishKod", 2, S::Yes},
+    {"OEMNO", "OEMNo", 2, S::Yes},
+    {"STOKADI", "Stok Açıklama", 3, S::Yes},
+    {"MIKTAR", "Miktar", 1, S::Yes},
+    {"BIRIMFIYAT", "Birim Fiyat", 1, S::Yes},
+    {"ILKFIYAT", "İlk Fiyat", 1, S::Never},
+    {"TUTAR", "Tutar", 1, S::Yes},
+    {"INDIRIMYAZI", "İn.Oranı%", 2, S::Yes, K::Text, nullptr, Qt::AlignCenter},
+    {"INDIRIMORANI1", "İn.Oranı%", 1, S::Available},
+    {"INDIRIMORANI2", {}, 1, S::Available},
+    {"INDIRIMORANI3", {}, 1, S::Available},
+    {"INDIRIMORANI4", {}, 1, S::Available},
+    {"INDIRIMTUTAR", "İndirim Tutar", 0, S::Never},
+    {"NETBIRIMFIYAT", "Net Fiyat", 1, S::Yes},
+    {"KDV", {}, 1, S::Yes},
+    {"VERGITUTARI", "Vergi Tutarı", 1, S::Yes},
+    {"NETTUTAR", "Net Tutar", 1, S::Yes},
+    {"KUR", "Kur", 1, S::Available},
+    {"KURTL", {}, 0, S::Never},
+    {"VERENIDNO", {}, 0, S::Never},
+    {"TESLIMID", {}, 0, S::Never},
+    {"KARGOID", {}, 0, S::Never},
+    {"IDNO", {}, 0, S::Never},
+    {"VERENSIRANO", {}, 0, S::Never},
+    {"STOK_STOKNO", {}, 0, S::Never},
+    {"URETICIKODU", {}, 0, S::Never},
+    {"TESLIM", {}, 0, S::Never},
+    {"KARGO", {}, 0, S::Never},
+    {"SAAT", "Saat", 1, S::Available},
+    {"ACIKLAMA", "Açıklama", 1, S::Available},
+    {"VEREN", "Veren", 1, S::Yes},
+    {"CARIKOD", "Cari Kod", 0, S::Never},
+    {"CARIADI", "Cari Adı", 0, S::Never},
+    {"OEM1", {}, 1, S::Available},
+    {"OEM2", {}, 1, S::Available},
+    {"OEM3", {}, 1, S::Available},
+    {"OEM4", {}, 1, S::Available},
+    {"DIGERADI", {}, 1, S::Available},
+    {"DPKOD", {}, 1, S::Available},
+    {"PKOD", {}, 1, S::Available},
+    {"MARKA", "Marka", 1, S::Available},
+    {"MODEL", "Model", 1, S::Available},
+    {"ANAGRUP", "Ana Grup", 1, S::Available},
+    {"OZELKOD", "Özel Kod", 1, S::Available},
+    {"TESLIMEDILEN", "Teslim Edilen", 1, S::Yes},
+    {"KALAN", "Kalan Bakiye", 1, S::Yes},
+    {"STOKHAR_NO", {}, 0, S::Never},
+    {"ELDEKI", "Eldeki", 1, S::Never},
+    {"DURUM", "Durum", 1, S::Yes, K::Icon, &StatusIcons::availability},
+    {"ALINANSIPARIS", {}, 1, S::Never},
+    {"VERILENSIPARIS", {}, 1, S::Never},
+};
+
+QLabel *amountLabel()
+{
+    auto *l = new QLabel(formatFloat(moneyFormat(), 0));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(110);
+    return l;
+}
+
+CallResult<TableData> fetchBalances(DSConnection &connection, int carino)
+{
+    return Call(connection, Report::Direct, [&](TServerMethods1Client &p) { return std::move(*p.BakiyelerVer2(carino)); });
+}
+
+// What an edit takes from the focused row.
+struct RowKeys {
+    int stokno, sirano, stokharNo;
+    double miktar, kalan;
+    QString barkod;
+};
+
+RowKeys keysOf(const DataGrid &grid)
+{
+    return {grid.focusedValue(QStringLiteral("STOK_STOKNO")).toInt(), grid.focusedValue(QStringLiteral("SIRANO")).toInt(),
+            grid.focusedValue(QStringLiteral("STOKHAR_NO")).toInt(), grid.focusedValue(QStringLiteral("MIKTAR")).toDouble(),
+            grid.focusedValue(QStringLiteral("KALAN")).toDouble(), grid.focusedValue(QStringLiteral("BARKOD")).toString()};
+}
+
+} // namespace
+
+Tbakiyesiparisler::Tbakiyesiparisler(DSConnection &bagim_, const TSonucBilgisi &bilgi_, QWidget *owner)
+    : QDialog(owner), bagim(bagim_), bilgi(bilgi_)
+{
+    setWindowTitle(QStringLiteral("Bakiye Siparişler"));
+    cxGrid2 = new DataGrid(kBalanceColumns);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setDataSet(&bakiyesepet);
+    cxGrid2->setFooterCount(QStringLiteral("VERILISTARIHI"));
+    cxGrid2->setFooterSum(QStringLiteral("MIKTAR"));
+    cxGrid2->setFooterSum(QStringLiteral("KALAN"));
+
+    PopupMenu1 = new QMenu(this);
+    B1 = PopupMenu1->addAction(QStringLiteral("Bakiyeyi Sil"));
+    PopupMenu1->addSeparator();
+    B2 = PopupMenu1->addAction(QStringLiteral("Bakiye Değiştir"));
+    PopupMenu1->addSeparator();
+    F1 = PopupMenu1->addAction(QStringLiteral("Fiyat Değiştir"));
+    F1->setVisible(false);
+    cxGrid2->setPopupMenu(PopupMenu1);
+
+    auto *totals = new QGroupBox(QStringLiteral("Tutar"));
+    auto *tg = new QGridLayout(totals);
+    aratoplaml = amountLabel();
+    indiriml = amountLabel();
+    nettutarl = amountLabel();
+    vergil = amountLabel();
+    geneltoplaml = amountLabel();
+    geneltoplaml->setText(grandTotalText(0));
+    int r = 0;
+    for (const auto &[caption, value] : {std::pair{"Toplam:", aratoplaml}, {"İndirim Toplam:", indiriml},
+                                         {"Ara Toplam:", nettutarl}, {"Vergi:", vergil}, {"Genel Toplam:", geneltoplaml}}) {
+        tg->addWidget(new QLabel(QString::fromUtf8(caption)), r, 0);
+        tg->addWidget(value, r++, 1);
+    }
+
+    auto *info = new QGroupBox(QStringLiteral("Sipariş Bilgileri"));
+    auto *ig = new QGridLayout(info);
+    r = 0;
+    for (auto [caption, field] : {std::pair{"Sipariş Durumu:", &_sipdurun}, {"Teslim Cinsi:", &_teslimcinsi},
+                                  {"Kargo Cinsi:", &_kargocinsi}, {"Kargo:", &_kargo}, {"Veren:", &_veren}}) {
+        *field = new QLabel;
+        ig->addWidget(new QLabel(QString::fromUtf8(caption)), r, 0);
+        ig->addWidget(*field, r++, 1);
+    }
+    auto memo = [](const QString &title, QPlainTextEdit **edit) {
+        auto *box = new QGroupBox(title);
+        *edit = new QPlainTextEdit;
+        (*edit)->setReadOnly(true);
+        (new QVBoxLayout(box))->addWidget(*edit);
+        return box;
+    };
+    QGroupBox *sizin = memo(QStringLiteral("Mesajınız:"), &_sizin);
+    QGroupBox *bizim = memo(QStringLiteral("Siparişi Alanın Notu:"), &_bizim);
+
+    Button1 = new QPushButton(QStringLiteral("Kapat"));
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"));
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button1);
+    buttons->addStretch();
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(info);
+    bottom->addWidget(sizin, 1);
+    bottom->addWidget(bizim, 1);
+    bottom->addWidget(totals);
+    bottom->addLayout(buttons);
+
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(cxGrid2, 1);
+    root->addWidget(StatusIcons::availabilityLegend());
+    root->addLayout(bottom);
+
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(B1, &QAction::triggered, this, [this] { guarded([this] { B1Click(); }); });
+    connect(B2, &QAction::triggered, this, [this] { guarded([this] { B2Click(); }); });
+    connect(F1, &QAction::triggered, this, [this] { guarded([this] { F1Click(); }); });
+    connect(cxGrid2, &DataGrid::focusedRowChanged, this,
+            [this] { guarded([this] { cxGridDBTableView1FocusedRecordChanged(); }); });
+    connect(cxGrid2, &DataGrid::resized, this, [this] {
+        if (cxGrid2->isEnabled())
+            GridDuzenle(cxGrid2);
+    });
+}
+
+Tbakiyesiparisler::~Tbakiyesiparisler()
+{
+    m_load.reset();
+    delete cxGrid2; // before the dataset it shows
+}
+
+void Tbakiyesiparisler::applyRules(BalancesWay way)
+{
+    const BalanceColumnRules rules = balanceColumnRules(way, customerTypeOf(bilgi.MusteriTipi()));
+    auto show = [this](const char *key, bool on) {
+        cxGrid2->setColumnVisible(QString::fromLatin1(key), on);
+        cxGrid2->setColumnOffered(QString::fromLatin1(key), on);
+    };
+    show("ILKFIYAT", rules.ilkFiyat);
+    show("ELDEKI", rules.eldeki);
+    show("ALINANSIPARIS", rules.siparisler);
+    show("VERILENSIPARIS", rules.siparisler);
+    show("DURUM", !rules.durumHidden);
+    F1->setVisible(rules.fiyatDegistir);
+}
+
+void Tbakiyesiparisler::showLines(TableData &&rows)
+{
+    bakiyesepet.DisableControls();
+    bakiyesepet.loadFromReader(std::move(rows));
+    FormatFloatFields(bakiyesepet);
+    bakiyesepet.EnableControls();
+}
+
+bool Tbakiyesiparisler::BakiyeAlalim()
+{
+    auto rows = fetchBalances(bagim, bilgi.CARINO());
+    if (!rows) {
+        rows.reportError();
+        return false;
+    }
+    if (m_load)
+        m_load->supersede(); // a background load still running has older rows
+    showLines(std::move(rows.value()));
+    showTotals();
+    showFooter();
+    GridDuzenle(cxGrid2);
+    return true;
+}
+
+LoadSteps<TableData> Tbakiyesiparisler::loadSteps()
+{
+    const int carino = bilgi.CARINO();
+    return {
+        [carino](DSConnection &clone) { return fetchBalances(clone, carino); },
+        [this](TableData &&rows) { showLines(std::move(rows)); },
+        [this](LoadOutcome) {
+            showTotals();
+            showFooter();
+            GridDuzenle(cxGrid2);
+            cxGridDBTableView1FocusedRecordChanged();
+        },
+    };
+}
+
+void Tbakiyesiparisler::loadInBackground(const SessionContext &session, BusyIndicator *busy)
+{
+    if (!m_load)
+        m_load = std::make_unique<TabLoad<TableData>>(session, LoadView{busy, cxGrid2}, LoadFailure::ReportOnly,
+                                                      [this] { return loadSteps(); });
+    m_load->start();
+}
+
+void Tbakiyesiparisler::showTotals()
+{
+    const OrderTotals t = orderTotals(bakiyesepet);
+    aratoplaml->setText(formatFloat(moneyFormat(), t.toplam));
+    indiriml->setText(formatFloat(moneyFormat(), t.indirim));
+    nettutarl->setText(formatFloat(moneyFormat(), t.ara));
+    vergil->setText(formatFloat(moneyFormat(), t.vergi));
+    geneltoplaml->setText(grandTotalText(t.genel));
+}
+
+void Tbakiyesiparisler::showFooter()
+{
+    _sipdurun->setText(asagi.Durumu());
+    _teslimcinsi->setText(asagi.TeslimCinsi());
+    _kargocinsi->setText(asagi.KargoCinsi());
+    _kargo->setText(asagi.Kargo());
+    _veren->setText(asagi.Veren());
+    _sizin->setPlainText(asagi.SizinMesaj());
+    _bizim->setPlainText(asagi.BizimMesaj());
+}
+
+void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged()
+{
+    if (!cxGrid2->hasFocusedRow() || !cxGrid2->isAttached())
+        return;
+    const int idno = cxGrid2->focusedValue(QStringLiteral("IDNO")).toInt();
+    if (idno == m_footerOrder)
+        return; // lines of one order share its footer
+    const auto dip = Call(bagim, Report::Direct, [&](TServerMethods1Client &p) {
+        TSiparisDipAyrinti copy;
+        if (const TSiparisDipAyrinti *d = p.SiparisAytintisiDip(0, idno))
+            copy.Kopyala(*d);
+        return copy;
+    });
+    if (!dip) {
+        dip.reportError();
+        return;
+    }
+    asagi.Kopyala(dip.value());
+    m_footerOrder = idno;
+    showFooter();
+}
+
+bool Tbakiyesiparisler::reload()
+{
+    m_footerOrder = -1; // the footer is read again for the newly focused line
+    return BakiyeAlalim();
+}
+
+void Tbakiyesiparisler::B1Click()
+{
+    if (!cxGrid2->hasFocusedRow())
+        return;
+    const RowKeys k = keysOf(*cxGrid2);
+    if (!AskYesNo(QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"), mbNo))
+        return;
+    const auto r = Call(bagim, Report::Direct, [&](TServerMethods1Client &p) {
+        auto copy = std::make_unique<TSonucBilgisi>();
+        copy->Kopyala(bilgi);
+        return p.BakiyeDuzenle(std::move(copy), k.stokno, k.sirano, k.stokharNo, k.miktar, k.kalan, k.barkod);
+    });
+    if (!r) {
+        r.reportError();
+        return;
+    }
+    reload();
+}
+
+void Tbakiyesiparisler::B2Click()
+{
+    if (!cxGrid2->hasFocusedRow())
+        return;
+    const RowKeys k = keysOf(*cxGrid2);
+    auto text = [this](const char *field) { return cxGrid2->focusedValue(QString::fromLatin1(field)).toString(); };
+    const QString aciklama = text("ACIKLAMA"), finish = text("FINISHKOD"), marka = text("MARKA"), model = text("MODEL");
+    const double teslim = cxGrid2->focusedValue(QStringLiteral("TESLIMEDILEN")).toDouble();
+    const QVariant eldeki = cxGrid2->focusedValue(QStringLiteral("ELDEKI"));
+    if (!AskYesNo(QStringLiteral("Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"), mbYes))
+        return;
+
+    Tbakiyedegistir dlg(this);
+    dlg.barkod->setText(k.barkod);
+    dlg.adi->setText(aciklama);
+    dlg.finishkod->setText(finish);
+    dlg.marka->setText(marka);
+    dlg.model->setText(model);
+    dlg.alinansiparis->setText(shortNumber(k.miktar));
+    dlg.teslimedilen->setText(shortNumber(teslim));
+    dlg.eskibakiye->setText(shortNumber(k.kalan));
+    dlg.elimizde->setText(eldeki.isValid() ? shortNumber(eldeki.toDouble()) : QString());
+    dlg.elimizde->setVisible(bilgi.MusteriTipi() != 0); // a plain dealer does not see our stock
+    if (Seams::instance().execDialog(&dlg) != QDialog::Accepted)
+        return;
+    const double yeni = dlg.adet->value();
+    const auto r = Call(bagim, Report::Direct, [&](TServerMethods1Client &p) {
+        auto copy = std::make_unique<TSonucBilgisi>();
+        copy->Kopyala(bilgi);
+        return p.BakiyeDegistir(std::move(copy), k.stokno, k.sirano, k.stokharNo, yeni, yeni, k.barkod);
+    });
+    if (!r) {
+        r.reportError();
+        return;
+    }
+    if (!reload())
+        return;
+    // The server refuses an impossible balance; saying "changed" then would be untrue.
+    if (r.value() != 1) {
+        ShowWarning(QStringLiteral("Bakiye değiştirilemedi !"));
+        return;
+    }
+    ShowInfo(QStringLiteral("Bakiye Değiştirildi !"));
+}
+
+void Tbakiyesiparisler::F1Click()
+{
+    if (!F1->isVisible() || !cxGrid2->hasFocusedRow())
+        return;
+    const RowKeys k = keysOf(*cxGrid2);
+    const double ind1 = cxGrid2->focusedValue(QStringLiteral("INDIRIMORANI1")).toDouble();
+    const double fiyat = cxGrid2->focusedValue(QStringLiteral("BIRIMFIYAT")).toDouble();
+
+    Tfiyatdegistir dlg(this);
+    dlg.setFiyat(fiyat);
+    dlg.setIskonto(ind1);
+    if (Seams::instance().execDialog(&dlg) != QDialog::Accepted)
+        return;
+    const double ind = dlg.iskonto();
+    const double yeniFiyat = dlg.fiyat();
+    const auto r = Call(bagim, Report::Direct, [&](TServerMethods1Client &p) {
+        auto copy = std::make_unique<TSonucBilgisi>();
+        copy->Kopyala(bilgi);
+        return p.BakiyeFiyatDegistir(std::move(copy), 0, k.sirano, k.stokharNo, k.miktar, k.miktar, k.barkod,
+                                     yeniFiyat, ind);
+    });
+    if (!r) {
+        r.reportError();
+        return;
+    }
+    if (!reload())
+        return;
+    if (r.value() != 1) {
+        ShowWarning(QStringLiteral("Fiyat değiştirilemedi !"));
+        return;
+    }
+    Seams::instance().infoMessage(QStringLiteral("Fiyat Değiştirildi !"), QStringLiteral("Bilgi"));
+}
+
+void Tbakiyesiparisler::Button2Click()
+{
+    ExcelKaydet(*cxGrid2);
+}
+
+void Tbakiyesiparisler::Goster()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect g = s->geometry();
+    setGeometry(g.left() + 50, g.top(), g.width() - 100, g.height() - 150);
+}
+
+void showBalancesModal(DSConnection &bagim, const TSonucBilgisi &bilgi, BalancesWay way, QWidget *owner)
+{
+    Tbakiyesiparisler w(bagim, bilgi, owner);
+    w.applyRules(way);
+    if (way == BalancesWay::Representative)
+        w.setWindowState(Qt::WindowMaximized);
+    if (!w.BakiyeAlalim())
+        return;
+    if (way == BalancesWay::OrdersPopup)
+        w.Goster();
+    Seams::instance().execDialog(&w);
+}
+
+// --- the tab ------------------------------------------------------------------
+
+BakiyelerTab::BakiyelerTab(Shell &shell, const SessionContext &session, QObject *parent)
+    : QObject(parent), m_shell(shell), m_session(session)
+{
+    sTabbakiyeler = shell.addTab(QStringLiteral("sTabbakiyeler"), QStringLiteral("Bakiyeler"));
+    m_busy = shell.addBusyIndicator(QStringLiteral("gifbakiyeler"));
+    connect(sTabbakiyeler, &ShellTab::shown, this, [this] { guarded([this] { sTabbakiyelerShow(); }); });
+    connect(sTabbakiyeler, &ShellTab::hidden, this, [this] { guarded([this] { sTabbakiyelerHide(); }); });
+}
+
+void BakiyelerTab::sTabbakiyelerShow()
+{
+    sTabbakiyelerHide();
+    auto *w = new Tbakiyesiparisler(m_session.connection(), m_session.record(), sTabbakiyeler->page());
+    benimbakiyesiparisler = w;
+    w->setWindowFlags(Qt::Widget); // part of the tab, without a frame of its own
+    w->applyRules(BalancesWay::Tab);
+    w->Button1->hide();
+    sTabbakiyeler->layout()->addWidget(w);
+    w->show();
+    w->loadInBackground(m_session, m_busy);
+}
+
+void BakiyelerTab::sTabbakiyelerHide()
+{
+    delete benimbakiyesiparisler.data();
+}
+
+void BakiyelerTab::SipariBakiyeleriniz1Click()
+{
+    showBalancesModal(m_session.connection(), m_session.record(), BalancesWay::OrdersPopup, m_shell.dialogOwner());
+}
+
+void BakiyelerTab::showForCustomer(DSConnection &bag, const TSonucBilgisi &bilgim, int carino)
+{
+    TSonucBilgisi copy;
+    copy.Kopyala(bilgim);
+    copy.setCARINO(carino);
+    showBalancesModal(bag, copy, BalancesWay::Representative, m_shell.dialogOwner());
+}
