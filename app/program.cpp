@@ -1,11 +1,13 @@
 #include "program.h"
 
 #include "async.h"
+#include "bakiyesiparisler.h"
 #include "baskettab.h"
 #include "cariekstre.h"
 #include "content.h"
 #include "mainwindow.h"
 #include "oncekisiparisler.h"
+#include "raporform.h"
 #include "requests.h"
 #include "stocklists.h"
 
@@ -18,6 +20,8 @@ Subsystems installSubsystems(TForm1 &form)
     s.statement = new StatementTab(form, form.context(), &form);
     s.content = new Content(form, form.context(), &form);
     s.requests = new Requests(form, form.context(), &form);
+    s.balances = new BakiyelerTab(form, form.context(), &form);
+    s.reports = new Raporlar(form, form.context(), &form);
 
     // Item entry adds to and changes the basket; the basket opens item entry on a line.
     BasketTab *basket = s.basket;

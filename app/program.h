@@ -9,6 +9,8 @@ class PreviousOrdersTab;
 class StatementTab;
 class Requests;
 class Content;
+class BakiyelerTab;
+class Raporlar;
 
 struct Subsystems {
     StockLists *catalogue = nullptr;
@@ -17,6 +19,8 @@ struct Subsystems {
     StatementTab *statement = nullptr;
     Requests *requests = nullptr;
     Content *content = nullptr;
+    BakiyelerTab *balances = nullptr;
+    Raporlar *reports = nullptr;
 };
 
 Subsystems installSubsystems(TForm1 &form);
