@@ -105,9 +105,20 @@ QLabel *amountLabel()
     return l;
 }
 
+// Calls of this window open the connection once; one that cannot be opened
+// is an error like a failed call, for the default error report.
+template <typename Fn>
+auto callOnce(DSConnection &connection, Fn &&fn)
+{
+    auto r = Call(connection, Report::Direct, std::forward<Fn>(fn));
+    if (r.notConnected())
+        return decltype(r)(CallError{CallError::Kind::Failed, r.error().text, r.error().className});
+    return r;
+}
+
 CallResult<TableData> fetchBalances(DSConnection &connection, int carino)
 {
-    return Call(connection, Report::Direct, [&](TServerMethods1Client &p) { return std::move(*p.BakiyelerVer2(carino)); });
+    return callOnce(connection, [&](TServerMethods1Client &p) { return std::move(*p.BakiyelerVer2(carino)); });
 }
 
 // What an edit takes from the focused row.
@@ -310,7 +321,7 @@ void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged()
     const int idno = cxGrid2->focusedValue(QStringLiteral("IDNO")).toInt();
     if (idno == m_footerOrder)
         return; // lines of one order share its footer
-    const auto dip = Call(bagim, Report::Direct, [&](TServerMethods1Client &p) {
+    const auto dip = callOnce(bagim, [&](TServerMethods1Client &p) {
         TSiparisDipAyrinti copy;
         if (const TSiparisDipAyrinti *d = p.SiparisAytintisiDip(0, idno))
             copy.Kopyala(*d);
@@ -338,7 +349,7 @@ void Tbakiyesiparisler::B1Click()
     const RowKeys k = keysOf(*cxGrid2);
     if (!AskYesNo(QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"), mbNo))
         return;
-    const auto r = Call(bagim, Report::Direct, [&](TServerMethods1Client &p) {
+    const auto r = callOnce(bagim, [&](TServerMethods1Client &p) {
         auto copy = std::make_unique<TSonucBilgisi>();
         copy->Kopyala(bilgi);
         return p.BakiyeDuzenle(std::move(copy), k.stokno, k.sirano, k.stokharNo, k.miktar, k.kalan, k.barkod);
@@ -376,7 +387,7 @@ void Tbakiyesiparisler::B2Click()
     if (Seams::instance().execDialog(&dlg) != QDialog::Accepted)
         return;
     const double yeni = dlg.adet->value();
-    const auto r = Call(bagim, Report::Direct, [&](TServerMethods1Client &p) {
+    const auto r = callOnce(bagim, [&](TServerMethods1Client &p) {
         auto copy = std::make_unique<TSonucBilgisi>();
         copy->Kopyala(bilgi);
         return p.BakiyeDegistir(std::move(copy), k.stokno, k.sirano, k.stokharNo, yeni, yeni, k.barkod);
@@ -410,7 +421,7 @@ void Tbakiyesiparisler::F1Click()
         return;
     const double ind = dlg.iskonto();
     const double yeniFiyat = dlg.fiyat();
-    const auto r = Call(bagim, Report::Direct, [&](TServerMethods1Client &p) {
+    const auto r = callOnce(bagim, [&](TServerMethods1Client &p) {
         auto copy = std::make_unique<TSonucBilgisi>();
         copy->Kopyala(bilgi);
         return p.BakiyeFiyatDegistir(std::move(copy), 0, k.sirano, k.stokharNo, k.miktar, k.miktar, k.barkod,
@@ -432,6 +443,12 @@ void Tbakiyesiparisler::F1Click()
 void Tbakiyesiparisler::Button2Click()
 {
     ExcelKaydet(*cxGrid2);
+}
+
+void Tbakiyesiparisler::reject()
+{
+    if (isWindow())
+        QDialog::reject();
 }
 
 void Tbakiyesiparisler::Goster()

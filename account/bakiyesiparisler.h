@@ -62,6 +62,8 @@ public:
     void F1Click();
     void Button2Click();
     void cxGridDBTableView1FocusedRecordChanged();
+    // Escape closes the window, but not the tab it is part of.
+    void reject() override;
 
 private:
     LoadSteps<TableData> loadSteps();

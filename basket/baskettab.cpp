@@ -4,6 +4,7 @@
 #include "busyindicator.h"
 #include "callframe.h"
 #include "datagrid.h"
+#include "excelkaydet.h"
 #include "gridlayout.h"
 #include "messages.h"
 #include "numfmt.h"
@@ -125,6 +126,7 @@ BasketTab::BasketTab(Shell &shell, const SessionContext &session, QObject *paren
 
     Button4 = new QPushButton(QStringLiteral("Hepsini Seç"));
     Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"));
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"));
     lbluyarbakiye = new QLabel;
     lbluyarbakiye->setObjectName("lbluyarbakiye");
     lbluyarbakiye->setStyleSheet(QStringLiteral("color:#c0392b; font-weight:bold;"));
@@ -132,6 +134,7 @@ BasketTab::BasketTab(Shell &shell, const SessionContext &session, QObject *paren
     auto *panelsec = new QHBoxLayout;
     panelsec->addWidget(Button4);
     panelsec->addWidget(Button5);
+    panelsec->addWidget(Button2);
     panelsec->addSpacing(12);
     panelsec->addWidget(lbluyarbakiye, 1);
 
@@ -178,6 +181,7 @@ BasketTab::BasketTab(Shell &shell, const SessionContext &session, QObject *paren
 
     connect(Button4, &QPushButton::clicked, this, [this] { guarded([this] { Button4Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { guarded([this] { Button5Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { ExcelKaydet(*cxGrid2); }); });
     connect(Deitir1, &QAction::triggered, this, [this] { guarded([this] { Deitir1Click(); }); });
     connect(cxGrid2, &DataGrid::doubleClicked, this, [this] { guarded([this] { Deitir1Click(); }); });
     connect(SatrSil1, &QAction::triggered, this, [this] { guarded([this] { SatrSil1Click(); }); });

@@ -34,6 +34,7 @@ public:
     QAction *Deitir1, *SatrSil1, *HepsiniSil1;
     QPushButton *Button4; // "Hepsini Seç"
     QPushButton *Button5; // "Seçimleri Kaldır"
+    QPushButton *Button2; // "Excel Kaydet"
     QLabel *lbluyarbakiye;
     QPushButton *Button1; // "Gönder"
     QLabel *aratoplaml, *indiriml, *nettutarl, *vergil, *geneltoplaml;

@@ -109,8 +109,9 @@ int main(int argc, char **argv)
     grid.setDataSet(&ds);
     grid.resize(1600, 800);
 
+    // A second argument keeps the workbook there, to open it in a spreadsheet program.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("liste.xls"));
+    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("liste.xls"));
     std::vector<double> times, cpu;
     long peakGrowthKb = 0;
     for (int i = 0; i < kRuns; ++i) {
