@@ -8,6 +8,21 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+QHBoxLayout *degistirVazgec(QDialog *dialog, QPushButton **degistir, QPushButton **vazgec)
+{
+    *degistir = new QPushButton(QStringLiteral("Değiştir"));
+    *vazgec = new QPushButton(QStringLiteral("Vazgeç"));
+    (*degistir)->setAutoDefault(false);
+    (*vazgec)->setAutoDefault(false);
+    QObject::connect(*degistir, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(*vazgec, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(*degistir);
+    row->addWidget(*vazgec);
+    return row;
+}
+
 Tbakiyedegistir::Tbakiyedegistir(QWidget *owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("Bakiye Değiştir"));
@@ -33,16 +48,7 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *owner) : QDialog(owner)
     adet->installEventFilter(this);
     form->addRow(QStringLiteral("Yeni bakiye:"), adet);
 
-    Button1 = new QPushButton(QStringLiteral("Değiştir"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"));
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout *buttons = degistirVazgec(this, &Button1, &Button2);
 
     auto *root = new QVBoxLayout(this);
     root->addLayout(form);

@@ -3,9 +3,14 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+
+// The "Değiştir" (OK) and "Vazgeç" (Cancel) buttons the balance and price
+// dialogs end with, right-aligned.
+QHBoxLayout *degistirVazgec(QDialog *dialog, QPushButton **degistir, QPushButton **vazgec);
 
 class Tbakiyedegistir : public QDialog
 {

@@ -1,5 +1,6 @@
 #include "fiyatdegistir.h"
 
+#include "bakiyedegistir.h"
 #include "bakiyehesap.h"
 #include "numfmt.h"
 
@@ -42,16 +43,7 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *owner) : QDialog(owner)
     form->addRow(QStringLiteral("Net Fiyat:"), LBLNET);
     form->addRow(QStringLiteral("KDV Dahil Fiyat:"), LABELKDV);
 
-    Button1 = new QPushButton(QStringLiteral("Değiştir"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"));
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout *buttons = degistirVazgec(this, &Button1, &Button2);
 
     auto *root = new QVBoxLayout(this);
     root->addLayout(form);

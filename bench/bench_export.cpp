@@ -3,6 +3,7 @@
 // workbook, and how much memory the export adds while it writes compared
 // with the text the grid holds. See docs/performance.md.
 
+#include "benchutil.h"
 #include "clientdataset.h"
 #include "datagrid.h"
 #include "gridexport.h"
@@ -14,30 +15,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-long procStatusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// CPU time of this thread: on a machine shared with builds the wall clock
-// says more about the others than about the export.
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 // Lets VmHWM start again from the current resident size.
 void resetPeak()
@@ -116,19 +96,19 @@ int main(int argc, char **argv)
     long peakGrowthKb = 0;
     for (int i = 0; i < kRuns; ++i) {
         QFile::remove(path);
-        const long before = procStatusKb("VmRSS:");
+        const long before = bench::procStatusKb("VmRSS:");
         resetPeak();
         QElapsedTimer t;
         t.start();
-        const double cpu0 = cpuMs();
+        const double cpu0 = bench::cpuMs();
         QString error;
         if (!exportGridToXls(grid, path, &error)) {
             std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
             return 1;
         }
         times.push_back(t.nsecsElapsed() / 1e6);
-        cpu.push_back(cpuMs() - cpu0);
-        peakGrowthKb = std::max(peakGrowthKb, procStatusKb("VmHWM:") - before);
+        cpu.push_back(bench::cpuMs() - cpu0);
+        peakGrowthKb = std::max(peakGrowthKb, bench::procStatusKb("VmHWM:") - before);
     }
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());

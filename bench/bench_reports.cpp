@@ -5,6 +5,7 @@
 // painted grid. Also expanding every group, and the server's own time for a
 // year of orders. See docs/performance.md.
 
+#include "benchutil.h"
 #include "callframe.h"
 #include "datagrid.h"
 #include "fakeseams.h"
@@ -23,23 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
-#include <vector>
 
 namespace {
-
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // A year of orders as RaporAlinanSiparisler answers them.
 QJsonObject yearOfOrders(int rows)
@@ -120,7 +106,7 @@ void serverYear(int orders)
         std::printf("server: login failed\n");
         return;
     }
-    std::vector<double> times;
+    QList<double> times;
     int rows = 0;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
@@ -132,7 +118,7 @@ void serverYear(int orders)
         rows = r.valueOr(-1);
     }
     std::printf("server, RaporAlinanSiparisler over %d orders (%d lines): %d rows, median %.0f ms wall\n", orders,
-                orders * 3, rows, median(times));
+                orders * 3, rows, bench::median(times));
 }
 
 } // namespace
@@ -160,16 +146,16 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     QTableView *view = form.cxGrid1->view();
 
-    std::vector<double> shown, shownCpu, expand;
+    QList<double> shown, shownCpu, expand;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        const double cpu0 = cpuMs();
+        const double cpu0 = bench::cpuMs();
         form.Button1Click();
         view->viewport()->repaint();
         form.cxGrid1->repaint();
         shown.push_back(t.nsecsElapsed() / 1e6);
-        shownCpu.push_back(cpuMs() - cpu0);
+        shownCpu.push_back(bench::cpuMs() - cpu0);
         t.restart();
         form.cxGrid1->expandAll();
         view->viewport()->repaint();
@@ -177,7 +163,7 @@ int main(int argc, char **argv)
     }
     std::printf("orders report, %d rows in %d groups: shown collapsed %.0f ms wall (%.0f ms CPU of the UI thread),"
                 " all groups opened %.0f ms; medians of %d\n",
-                form.siparis.RecordCount(), form.cxGrid1->groupCount(), median(shown), median(shownCpu), median(expand),
+                form.siparis.RecordCount(), form.cxGrid1->groupCount(), bench::median(shown), bench::median(shownCpu), bench::median(expand),
                 kRuns);
     serverYear(rows);
     return 0;
