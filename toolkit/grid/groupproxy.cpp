@@ -119,10 +119,12 @@ void GroupProxy::regroup()
 void GroupProxy::relayout()
 {
     m_entries.clear();
+    m_headerRows.clear();
     const QAbstractItemModel *src = sourceModel();
     m_flatOfSource.assign(size_t(src ? src->rowCount() : 0), -1);
     for (int g = 0; g < int(m_groups.size()); ++g) {
         const Group &group = m_groups[size_t(g)];
+        m_headerRows.push_back(int(m_entries.size()));
         m_entries.push_back({g, kHeader});
         if (!m_collapsed.contains(group.key)) {
             for (int r : group.rows) {
@@ -212,10 +214,7 @@ int GroupProxy::groupOfRow(int row) const
 
 int GroupProxy::headerRow(int group) const
 {
-    for (int row = 0; row < int(m_entries.size()); ++row)
-        if (m_entries[size_t(row)].group == group && m_entries[size_t(row)].row == kHeader)
-            return row;
-    return -1;
+    return group >= 0 && group < int(m_headerRows.size()) ? m_headerRows[size_t(group)] : -1;
 }
 
 std::vector<int> GroupProxy::sourceRowsInOrder() const

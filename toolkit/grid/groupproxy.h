@@ -78,6 +78,7 @@ private:
     std::vector<Group> m_groups;
     std::vector<Entry> m_entries;
     std::vector<int> m_flatOfSource; // source row -> flat row, -1 in a collapsed group
+    std::vector<int> m_headerRows;   // group -> its header's flat row
     QSet<QString> m_collapsed;        // by group key, so a reload keeps what the user closed
     bool m_changing = false;
     QList<QMetaObject::Connection> m_sourceConnections;
