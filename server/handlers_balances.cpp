@@ -4,7 +4,6 @@
 // A line's open balance is miktar - teslimmiktar - kapanan: deleting the
 // balance closes what is left, a new balance closes the difference. Edits
 // answer 1 when done and 0, with nothing changed, when refused.
-#include "caller.h"
 #include "database.h"
 #include "handlers.h"
 #include "pricing.h"
@@ -76,10 +75,13 @@ struct Line {
 
 // The line of an edit, if the row's keys name it: the line number twice (the
 // stand-in keeps one stock movement per order line), its item unless 0, and
-// its barcode. It must belong to the caller's customer and still be open.
+// its barcode. It must belong to the record's customer (the access check let
+// through a line of any customer the session reaches) and still be open.
 bool openLineOf(CallContext &ctx, const Caller &c, const CallArgs &a, Line *line)
 {
     const int sirano = a.integer(2);
+    if (ctx.access.orderLine(sirano) != c.carino)
+        return false;
     if (a.integer(3) != sirano)
         return false;
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
@@ -93,7 +95,7 @@ bool openLineOf(CallContext &ctx, const Caller &c, const CallArgs &a, Line *line
     line->miktar = q.value(3).toDouble();
     line->teslim = q.value(4).toDouble();
     line->kapanan = q.value(5).toDouble();
-    return callerMayUse(c, line->carino) && (a.integer(1) == 0 || a.integer(1) == line->stokno)
+    return (a.integer(1) == 0 || a.integer(1) == line->stokno)
         && a.text(6) == line->barkod && line->open() > 0;
 }
 
@@ -104,16 +106,11 @@ QJsonArray done(db::Transaction &t)
 }
 
 // Customers whose orders a representative's reports cover: those assigned to him.
-QList<int> reportCustomers(CallContext &ctx, const Caller &c)
+QList<int> reportCustomers(CallContext &ctx, const CallArgs &a)
 {
-    if (!c.representative())
-        throw CallError(QStringLiteral("Raporlar yalnızca satış temsilcilerine açıktır"));
-    QList<int> out;
-    QSqlQuery q = db::run(ctx.db, QStringLiteral(
-        "SELECT c.carino FROM cari c JOIN kullanici k ON k.saticino = c.saticino WHERE k.sirano = ?"), {c.user});
-    while (q.next())
-        out.append(q.value(0).toInt());
-    return out;
+    ctx.access.representative();
+    ctx.access.caller(a.session(0));
+    return ctx.access.customers();
 }
 
 QString inList(const QList<int> &ids)
@@ -149,7 +146,7 @@ QJsonArray BakiyelerVer2(CallContext &ctx, const CallArgs &a)
         " JOIN cari c ON c.carino = o.carino LEFT JOIN kullanici k ON k.sirano = l.veren"
         " LEFT JOIN teslim te ON te.sirano = o.teslim LEFT JOIN kargoturu kt ON kt.sirano = o.kargoturu"
         " WHERE o.carino = ? AND l.miktar - l.teslimmiktar - l.kapanan > 0"
-        " ORDER BY o.tarih, l.sirano"), {a.integer(0)});
+        " ORDER BY o.tarih, l.sirano"), {ctx.access.customer(a.integer(0))});
     while (q.next()) {
         const int r = t.appendRow();
         const double qty = q.value(7).toDouble();
@@ -221,7 +218,7 @@ QJsonArray BakiyelerVer2(CallContext &ctx, const CallArgs &a)
 
 QJsonArray BakiyeDuzenle(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
+    const Caller c = ctx.access.caller(a.session(0));
     db::Transaction t(ctx.db);
     Line line;
     if (!openLineOf(ctx, c, a, &line))
@@ -232,7 +229,7 @@ QJsonArray BakiyeDuzenle(CallContext &ctx, const CallArgs &a)
 
 QJsonArray BakiyeDegistir(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
+    const Caller c = ctx.access.caller(a.session(0));
     const double balance = a.number(5);
     db::Transaction t(ctx.db);
     Line line;
@@ -247,7 +244,7 @@ QJsonArray BakiyeDegistir(CallContext &ctx, const CallArgs &a)
 
 QJsonArray BakiyeFiyatDegistir(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
+    const Caller c = ctx.access.caller(a.session(0));
     const double price = a.number(7);
     const double discount = a.number(8);
     // Only a senior representative changes prices; a dealer never does.
@@ -265,8 +262,7 @@ QJsonArray BakiyeFiyatDegistir(CallContext &ctx, const CallArgs &a)
 
 QJsonArray RaporAlinanSiparisler(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
-    const QList<int> customers = reportCustomers(ctx, c);
+    const QList<int> customers = reportCustomers(ctx, a);
     const DayRange days = daysOf(a);
     using T = FieldType;
     TableData t({{"SATICIADI", T::String}, {"IDNO", T::Float}, {"CARINO", T::Integer}, {"TARIH", T::DateTime},
@@ -326,8 +322,7 @@ QJsonArray RaporAlinanSiparisler(CallContext &ctx, const CallArgs &a)
 
 QJsonArray RaporEnCokSatilanStoklar(CallContext &ctx, const CallArgs &a)
 {
-    const Caller c = resolveCaller(ctx.db, a.session(0));
-    const QList<int> customers = reportCustomers(ctx, c);
+    const QList<int> customers = reportCustomers(ctx, a);
     const DayRange days = daysOf(a);
     struct Item {
         QString barkod, kod, adi, departman;

@@ -1,7 +1,9 @@
 // Open balances, their three edits and the two reports, through the client proxy.
+#include "testclient.h"
 #include "testserver.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QtTest>
 #include <baglantiu.h>
@@ -13,13 +15,21 @@
 
 namespace {
 
-struct Account {
-    const char *workstation;
-    int carino;
-};
-const Account kDemo{"ZERDA-DEMO-0001", 1001};     // dealer, type 0
-const Account kTemsilci{"ZERDA-TEMS-0001", 1001}; // representative, type 1 (1001, 1002)
-const Account kBolge{"ZERDA-BOLG-0001", 1005};    // representative, type 2 (1003-1005)
+const char *const kDemo = "ZERDA-DEMO-0001";     // dealer 1001, type 0
+const char *const kTemsilci = "ZERDA-TEMS-0001"; // representative, type 1: 1001, 1002
+const char *const kBolge = "ZERDA-BOLG-0001";    // representative, type 2: 1003-1005
+
+// A call that must change nothing: its 0 answer, or -1 for a refusal of the
+// session's access check (another customer's line, a dealer's price).
+template <class F>
+int answerOrRefusal(F &&call)
+{
+    try {
+        return call();
+    } catch (const RemoteError &) {
+        return -1;
+    }
+}
 
 enum class Edit { Delete, Change, Price };
 
@@ -54,13 +64,28 @@ private slots:
     void reportsAreForRepresentativesOnly();
 
 private:
-    std::unique_ptr<DSConnection> connect();
-    std::unique_ptr<TSonucBilgisi> session(const Account &a, int carino = 0);
-    // The open lines of a customer, by SIRANO.
+    // One login per account: a login checks a password hash, which is slow on purpose.
+    TestSession login(const char *workstation)
+    {
+        const QString id = QString::fromLatin1(workstation);
+        if (!m_sessions.contains(id))
+            m_sessions.insert(id, demoLogin(m_server.port(), id));
+        return m_sessions.value(id);
+    }
+    // A session that may read the customer: its representative's.
+    TestSession readerOf(int carino) { return login(carino <= 1002 ? kTemsilci : kBolge); }
+    // A record for one call, naming the customer it acts for.
+    static std::unique_ptr<TSonucBilgisi> recordFor(const TestSession &s, int carino)
+    {
+        auto k = s.copy();
+        k->setCARINO(carino);
+        return k;
+    }
+    // The open lines of a customer.
     std::unique_ptr<TableData> balances(int carino);
-    int openLine(int carino, int skip = 0);
 
     TestServer m_server;
+    QHash<QString, TestSession> m_sessions;
 };
 
 void TestServerBalances::initTestCase()
@@ -68,38 +93,12 @@ void TestServerBalances::initTestCase()
     QVERIFY(m_server.start());
 }
 
-std::unique_ptr<DSConnection> TestServerBalances::connect()
-{
-    auto c = std::make_unique<DSConnection>();
-    c->Params["HostName"] = QStringLiteral("127.0.0.1");
-    c->Params["Port"] = QString::number(m_server.port());
-    c->Open();
-    return c;
-}
-
-std::unique_ptr<TSonucBilgisi> TestServerBalances::session(const Account &a, int carino)
-{
-    auto c = connect();
-    TServerMethods1Client proxy(c.get());
-    auto s = std::make_unique<TSonucBilgisi>();
-    if (TSonucBilgisi *r = proxy.BuyukGetir(QString::fromLatin1(a.workstation)))
-        s->Kopyala(*r);
-    if (carino)
-        s->setCARINO(carino); // a representative working for another customer
-    return s;
-}
-
 std::unique_ptr<TableData> TestServerBalances::balances(int carino)
 {
-    auto c = connect();
+    const TestSession s = readerOf(carino);
+    auto c = s.connect();
     TServerMethods1Client proxy(c.get());
     return std::make_unique<TableData>(*proxy.BakiyelerVer2(carino));
-}
-
-int TestServerBalances::openLine(int carino, int skip)
-{
-    const auto t = balances(carino);
-    return t->rowCount() > skip ? int(t->intValue(skip, t->indexOf("SIRANO"))) : -1;
 }
 
 void TestServerBalances::balancesAreTheOpenLines()
@@ -123,47 +122,57 @@ void TestServerBalances::balancesAreTheOpenLines()
         QCOMPARE(t->intValue(r, t->indexOf("CARINO")), 1001);
         QCOMPARE(t->intValue(r, t->indexOf("STOKHAR_NO")), t->intValue(r, t->indexOf("SIRANO")));
     }
-    QCOMPARE(balances(999999)->rowCount(), 0);
+    // A dealer reads only its own customer's balances.
+    const TestSession demo = login(kDemo);
+    auto c = demo.connect();
+    TServerMethods1Client proxy(c.get());
+    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.BakiyelerVer2(1002));
+    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.BakiyelerVer2(999999));
 }
 
 void TestServerBalances::edits_data()
 {
     QTest::addColumn<int>("account");  // 0 DEMO, 1 TEMSILCI, 2 BOLGE
     QTest::addColumn<int>("customer"); // whose line
+    QTest::addColumn<int>("acting");   // the record's customer
     QTest::addColumn<int>("edit");
     QTest::addColumn<QString>("wrongKey"); // "", "stokhar", "stok", "barkod"
     QTest::addColumn<double>("value");     // new balance, or new price
     QTest::addColumn<double>("discount");
-    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("expected");     // -1: refused by the access check
     const int del = int(Edit::Delete), chg = int(Edit::Change), price = int(Edit::Price);
-    QTest::newRow("delete") << 0 << 1001 << del << "" << 0.0 << 0.0 << 1;
-    QTest::newRow("delete, STOKHAR_NO of another line") << 0 << 1001 << del << "stokhar" << 0.0 << 0.0 << 0;
-    QTest::newRow("delete, another item") << 0 << 1001 << del << "stok" << 0.0 << 0.0 << 0;
-    QTest::newRow("delete, another barcode") << 0 << 1001 << del << "barkod" << 0.0 << 0.0 << 0;
-    QTest::newRow("delete another customer's line") << 0 << 1002 << del << "" << 0.0 << 0.0 << 0;
-    QTest::newRow("change to 1") << 0 << 1001 << chg << "" << 1.0 << 0.0 << 1;
-    QTest::newRow("change to 0") << 0 << 1001 << chg << "" << 0.0 << 0.0 << 0;
-    QTest::newRow("change to a fraction") << 0 << 1001 << chg << "" << 1.5 << 0.0 << 0;
-    QTest::newRow("change above the undelivered quantity") << 0 << 1001 << chg << "" << 1000.0 << 0.0 << 0;
-    QTest::newRow("change another customer's line") << 0 << 1003 << chg << "" << 1.0 << 0.0 << 0;
-    QTest::newRow("price by a dealer") << 0 << 1001 << price << "" << 200.0 << 10.0 << 0;
-    QTest::newRow("price by a type 1 representative") << 1 << 1001 << price << "" << 200.0 << 10.0 << 0;
-    QTest::newRow("price by a type 2 representative") << 2 << 1005 << price << "" << 200.0 << 10.0 << 1;
-    QTest::newRow("price 0") << 2 << 1005 << price << "" << 0.0 << 10.0 << 0;
-    QTest::newRow("discount 100") << 2 << 1005 << price << "" << 200.0 << 100.0 << 0;
-    QTest::newRow("negative discount") << 2 << 1005 << price << "" << 200.0 << -1.0 << 0;
+    QTest::newRow("delete") << 0 << 1001 << 1001 << del << "" << 0.0 << 0.0 << 1;
+    QTest::newRow("delete, STOKHAR_NO of another line") << 0 << 1001 << 1001 << del << "stokhar" << 0.0 << 0.0 << 0;
+    QTest::newRow("delete, another item") << 0 << 1001 << 1001 << del << "stok" << 0.0 << 0.0 << 0;
+    QTest::newRow("delete, another barcode") << 0 << 1001 << 1001 << del << "barkod" << 0.0 << 0.0 << 0;
+    QTest::newRow("delete another customer's line") << 0 << 1002 << 1001 << del << "" << 0.0 << 0.0 << -1;
+    QTest::newRow("delete a line of another customer than the record's") << 1 << 1002 << 1001 << del << "" << 0.0 << 0.0 << 0;
+    QTest::newRow("change to 1") << 0 << 1001 << 1001 << chg << "" << 1.0 << 0.0 << 1;
+    QTest::newRow("change to 0") << 0 << 1001 << 1001 << chg << "" << 0.0 << 0.0 << 0;
+    QTest::newRow("change to a fraction") << 0 << 1001 << 1001 << chg << "" << 1.5 << 0.0 << 0;
+    QTest::newRow("change above the undelivered quantity") << 0 << 1001 << 1001 << chg << "" << 1000.0 << 0.0 << 0;
+    QTest::newRow("change another customer's line") << 0 << 1003 << 1001 << chg << "" << 1.0 << 0.0 << -1;
+    QTest::newRow("change by the customer's representative") << 1 << 1002 << 1002 << chg << "" << 1.0 << 0.0 << 1;
+    QTest::newRow("price by a dealer") << 0 << 1001 << 1001 << price << "" << 200.0 << 10.0 << -1;
+    QTest::newRow("price by a type 1 representative") << 1 << 1001 << 1001 << price << "" << 200.0 << 10.0 << 0;
+    QTest::newRow("price for a customer the representative may not reach") << 2 << 1001 << 1005 << price << "" << 200.0 << 10.0 << -1;
+    QTest::newRow("price by a type 2 representative") << 2 << 1005 << 1005 << price << "" << 200.0 << 10.0 << 1;
+    QTest::newRow("price 0") << 2 << 1005 << 1005 << price << "" << 0.0 << 10.0 << 0;
+    QTest::newRow("discount 100") << 2 << 1005 << 1005 << price << "" << 200.0 << 100.0 << 0;
+    QTest::newRow("negative discount") << 2 << 1005 << 1005 << price << "" << 200.0 << -1.0 << 0;
 }
 
 void TestServerBalances::edits()
 {
     QFETCH(int, account);
     QFETCH(int, customer);
+    QFETCH(int, acting);
     QFETCH(int, edit);
     QFETCH(QString, wrongKey);
     QFETCH(double, value);
     QFETCH(double, discount);
     QFETCH(int, expected);
-    const Account who = account == 0 ? kDemo : (account == 1 ? kTemsilci : kBolge);
+    const TestSession who = login(account == 0 ? kDemo : (account == 1 ? kTemsilci : kBolge));
 
     const auto t = balances(customer);
     QVERIFY(t->rowCount() > 1);
@@ -182,21 +191,19 @@ void TestServerBalances::edits()
         barkod += "X";
     const QString before = lineState(m_server.db(), sirano);
 
-    auto c = connect();
+    auto c = who.connect();
     TServerMethods1Client proxy(c.get());
-    auto k = session(who, who.carino);
-    int result = -1;
-    switch (Edit(edit)) {
-    case Edit::Delete:
-        result = proxy.BakiyeDuzenle(std::move(k), stokno, sirano, stokhar, miktar, kalan, barkod);
-        break;
-    case Edit::Change:
-        result = proxy.BakiyeDegistir(std::move(k), stokno, sirano, stokhar, value, value, barkod);
-        break;
-    case Edit::Price:
-        result = proxy.BakiyeFiyatDegistir(std::move(k), 0, sirano, stokhar, miktar, miktar, barkod, value, discount);
-        break;
-    }
+    const int result = answerOrRefusal([&] {
+        switch (Edit(edit)) {
+        case Edit::Delete:
+            return proxy.BakiyeDuzenle(recordFor(who, acting), stokno, sirano, stokhar, miktar, kalan, barkod);
+        case Edit::Change:
+            return proxy.BakiyeDegistir(recordFor(who, acting), stokno, sirano, stokhar, value, value, barkod);
+        case Edit::Price:
+            break;
+        }
+        return proxy.BakiyeFiyatDegistir(recordFor(who, acting), 0, sirano, stokhar, miktar, miktar, barkod, value, discount);
+    });
     QCOMPARE(result, expected);
     const QString after = lineState(m_server.db(), sirano);
     if (expected != 1) {
@@ -212,7 +219,7 @@ void TestServerBalances::edits()
     case Edit::Delete:
         QCOMPARE(found, -1); // no open balance left
         // A closed line cannot be edited again.
-        QCOMPARE(proxy.BakiyeDegistir(session(who), stokno, sirano, stokhar, 1, 1, barkod), 0);
+        QCOMPARE(proxy.BakiyeDegistir(recordFor(who, acting), stokno, sirano, stokhar, 1, 1, barkod), 0);
         break;
     case Edit::Change:
         QVERIFY(found >= 0);
@@ -231,10 +238,11 @@ void TestServerBalances::edits()
 
 void TestServerBalances::ordersReport()
 {
-    auto c = connect();
+    const TestSession rep = login(kTemsilci);
+    auto c = rep.connect();
     TServerMethods1Client proxy(c.get());
     const double today = std::floor(wire::toDayNumber(QDateTime::currentDateTime()));
-    const std::unique_ptr<TableData> t(new TableData(*proxy.RaporAlinanSiparisler(session(kTemsilci), today - 400, today)));
+    const std::unique_ptr<TableData> t(new TableData(*proxy.RaporAlinanSiparisler(rep.copy(), today - 400, today)));
     QVERIFY(t->rowCount() > 0);
     QSet<qint64> customers;
     QSet<QString> names;
@@ -267,22 +275,24 @@ void TestServerBalances::ordersReportOfOneDay()
     QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM siparis WHERE carino IN (1001, 1002) AND tarih >= %1 AND tarih < %2")
                        .arg(day).arg(day + 1)));
     QVERIFY(q.next());
-    auto c = connect();
+    const TestSession rep = login(kTemsilci);
+    auto c = rep.connect();
     TServerMethods1Client proxy(c.get());
-    const std::unique_ptr<TableData> t(new TableData(*proxy.RaporAlinanSiparisler(session(kTemsilci), day, day)));
+    const std::unique_ptr<TableData> t(new TableData(*proxy.RaporAlinanSiparisler(rep.copy(), day, day)));
     QCOMPARE(t->rowCount(), q.value(0).toInt());
     for (int r = 0; r < t->rowCount(); ++r)
         QCOMPARE(t->floatValue(r, t->indexOf("TARIH")), day);
-    const std::unique_ptr<TableData> none(new TableData(*proxy.RaporAlinanSiparisler(session(kTemsilci), day + 1, day)));
+    const std::unique_ptr<TableData> none(new TableData(*proxy.RaporAlinanSiparisler(rep.copy(), day + 1, day)));
     QCOMPARE(none->rowCount(), 0);
 }
 
 void TestServerBalances::soldItemsReport()
 {
-    auto c = connect();
+    const TestSession rep = login(kBolge);
+    auto c = rep.connect();
     TServerMethods1Client proxy(c.get());
     const double today = std::floor(wire::toDayNumber(QDateTime::currentDateTime()));
-    const std::unique_ptr<TableData> t(new TableData(*proxy.RaporEnCokSatilanStoklar(session(kBolge), today - 400, today)));
+    const std::unique_ptr<TableData> t(new TableData(*proxy.RaporEnCokSatilanStoklar(rep.copy(), today - 400, today)));
     QVERIFY(t->rowCount() > 1);
     QCOMPARE(t->columnCount(), 8);
     double total = 0;
@@ -300,11 +310,12 @@ void TestServerBalances::soldItemsReport()
 
 void TestServerBalances::reportsAreForRepresentativesOnly()
 {
-    auto c = connect();
+    const TestSession demo = login(kDemo);
+    auto c = demo.connect();
     TServerMethods1Client proxy(c.get());
     const double today = std::floor(wire::toDayNumber(QDateTime::currentDateTime()));
-    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.RaporAlinanSiparisler(session(kDemo), today - 400, today));
-    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.RaporEnCokSatilanStoklar(session(kDemo), today - 400, today));
+    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.RaporAlinanSiparisler(demo.copy(), today - 400, today));
+    QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.RaporEnCokSatilanStoklar(demo.copy(), today - 400, today));
 }
 
 QTEST_GUILESS_MAIN(TestServerBalances)
