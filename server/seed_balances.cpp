@@ -87,6 +87,9 @@ void seedBalances(QSqlDatabase &d, int items)
                 if (!line.exec())
                     throw CallError(QStringLiteral("Sipariş satırı eklenemedi"));
             }
+            // An item number the catalogue does not have adds no line.
+            db::run(d, QStringLiteral("UPDATE siparis SET satirsayisi = (SELECT COUNT(*) FROM siparissatir WHERE siparis = ?)"
+                                      " WHERE idno = ?"), {idno, idno});
         }
     }
 }
