@@ -30,18 +30,6 @@ std::unique_ptr<TSonucBilgisi> copyOf(const TestSession &s)
     return s.copy();
 }
 
-// A writing call that must store nothing: its 0 answer and a refusal
-// (another customer's, or unknown) both count as "not stored".
-template <class F>
-int answerOrRefusal(F &&call)
-{
-    try {
-        return call();
-    } catch (const RemoteError &) {
-        return -1;
-    }
-}
-
 double money(double v)
 {
     return std::round(v * 100.0) / 100.0;

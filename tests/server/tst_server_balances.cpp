@@ -19,18 +19,6 @@ const char *const kDemo = "ZERDA-DEMO-0001";     // dealer 1001, type 0
 const char *const kTemsilci = "ZERDA-TEMS-0001"; // representative, type 1: 1001, 1002
 const char *const kBolge = "ZERDA-BOLG-0001";    // representative, type 2: 1003-1005
 
-// A call that must change nothing: its 0 answer, or -1 for a refusal of the
-// session's access check (another customer's line, a dealer's price).
-template <class F>
-int answerOrRefusal(F &&call)
-{
-    try {
-        return call();
-    } catch (const RemoteError &) {
-        return -1;
-    }
-}
-
 enum class Edit { Delete, Change, Price };
 
 // An order line as the database holds it, to see that a refusal changed nothing.

@@ -7,6 +7,7 @@
 
 #include <baglantiu.h>
 #include <connection.h>
+#include <errors.h>
 
 // An open connection to 127.0.0.1:port presenting `token` in its hello.
 std::unique_ptr<DSConnection> openTestConnection(quint16 port, const QString &token = QString());
@@ -37,3 +38,15 @@ public:
 
 // A seeded demo account, by its workstation (registered ones too, given the user).
 TestSession demoLogin(quint16 port, const QString &workstation, const QString &user = QString());
+
+// A writing call that must store nothing: its 0 answer, and -1 for a refusal
+// (another customer's, unknown, not allowed to this session).
+template <class F>
+int answerOrRefusal(F &&call)
+{
+    try {
+        return call();
+    } catch (const RemoteError &) {
+        return -1;
+    }
+}
