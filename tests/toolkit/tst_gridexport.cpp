@@ -1,5 +1,6 @@
-// The grid's "Excel Kaydet" workbooks, read back with libfreexl: a reader
-// written by others, so the file is checked as a spreadsheet program sees it.
+// The grid's "Excel Kaydet" workbooks, read back with libfreexl and with
+// Python's xlrd: readers written by others, so the file is checked as a
+// spreadsheet program sees it.
 #include "clientdataset.h"
 #include "datagrid.h"
 #include "excelkaydet.h"
@@ -9,6 +10,10 @@
 #include "xlsworkbook.h"
 
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -107,6 +112,43 @@ QList<Sheet> readBook(const QString &path)
     return sheets;
 }
 
+// The same, as xlrd reads it; nothing when xlrd fails or complains.
+QList<Sheet> readBookXlrd(const QString &path)
+{
+    QList<Sheet> sheets;
+    QProcess xlrd;
+    xlrd.start(QStringLiteral(DEBIAN_PYTHON3), {QStringLiteral(XLRD_SHEETS), path});
+    if (!xlrd.waitForFinished(60000) || xlrd.exitStatus() != QProcess::NormalExit || xlrd.exitCode() != 0) {
+        qWarning() << "xlrd failed:" << xlrd.readAllStandardError();
+        return sheets;
+    }
+    if (const QByteArray complaints = xlrd.readAllStandardError(); !complaints.isEmpty()) {
+        qWarning() << "xlrd:" << complaints;
+        return sheets;
+    }
+    const QJsonArray book = QJsonDocument::fromJson(xlrd.readAllStandardOutput()).array();
+    for (const QJsonValue &value : book) {
+        const QJsonObject o = value.toObject();
+        Sheet sheet;
+        sheet.name = o["name"].toString();
+        sheet.rows = unsigned(o["rows"].toInt());
+        sheet.columns = static_cast<unsigned short>(o["columns"].toInt());
+        for (const QJsonValue &row : o["cells"].toArray()) {
+            QList<QVariant> cells;
+            for (const QJsonValue &cell : row.toArray())
+                cells.append(cell.isNull() ? QVariant() : cell.toVariant());
+            sheet.cells.append(cells);
+        }
+        sheets.append(sheet);
+    }
+    return sheets;
+}
+
+QList<Sheet> readBookWith(const QString &reader, const QString &path)
+{
+    return reader == QLatin1String("xlrd") ? readBookXlrd(path) : readBook(path);
+}
+
 QString dateText(double day)
 {
     return QDate(1899, 12, 30).addDays(qint64(day)).toString(Qt::ISODate);
@@ -122,8 +164,10 @@ private slots:
 
     void xlsPath_data();
     void xlsPath();
+    void workbookReadsBackCellByCell_data() { readers(); }
     void workbookReadsBackCellByCell();
     void followsColumnOrderSortAndFilter();
+    void longListGoesOnToASecondSheet_data() { readers(); }
     void longListGoesOnToASecondSheet();
     void emptyGridWritesHeaderOnly();
     void unwritablePathFails();
@@ -131,6 +175,13 @@ private slots:
     void excelKaydet();
 
 private:
+    static void readers()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("libfreexl") << "libfreexl";
+        QTest::newRow("xlrd") << "xlrd";
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -155,13 +206,14 @@ void TestGridExport::xlsPath()
 
 void TestGridExport::workbookReadsBackCellByCell()
 {
+    QFETCH(QString, reader);
     constexpr int kRows = 10000;
     TClientDataSet ds;
     ds.loadFromPacket(table(kRows));
     FormatFloatFields(ds);
     DataGrid grid(kColumns);
     grid.setDataSet(&ds);
-    const QString path = m_dir.filePath("liste.xls");
+    const QString path = m_dir.filePath(reader + "-liste.xls");
     QFile old(path); // an existing file is replaced without a question
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("eski dosya");
@@ -170,7 +222,7 @@ void TestGridExport::workbookReadsBackCellByCell()
     QString error;
     QVERIFY2(exportGridToXls(grid, path, &error), qPrintable(error));
 
-    const QList<Sheet> book = readBook(path);
+    const QList<Sheet> book = readBookWith(reader, path);
     QCOMPARE(book.size(), 1);
     const Sheet &s = book.first();
     QCOMPARE(s.name, QStringLiteral("Sayfa1"));
@@ -219,15 +271,16 @@ void TestGridExport::followsColumnOrderSortAndFilter()
 
 void TestGridExport::longListGoesOnToASecondSheet()
 {
+    QFETCH(QString, reader);
     static const GridColumn columns[] = {{"STOKNO", "Stok No", 1, Show::Yes}, {"ADI", "Açıklama", 1, Show::Yes}};
     const int rows = kXlsRowsPerSheet + 10;
     TClientDataSet ds;
     ds.loadFromPacket(table(rows));
     DataGrid grid(columns);
     grid.setDataSet(&ds);
-    const QString path = m_dir.filePath("uzun.xls");
+    const QString path = m_dir.filePath(reader + "-uzun.xls");
     QVERIFY(exportGridToXls(grid, path));
-    const QList<Sheet> book = readBook(path);
+    const QList<Sheet> book = readBookWith(reader, path);
     QCOMPARE(book.size(), 2);
     QCOMPARE(int(book[0].rows), kXlsRowsPerSheet + 1);
     QCOMPARE(book[1].name, QStringLiteral("Sayfa2"));
