@@ -514,3 +514,9 @@ void BakiyelerTab::showForCustomer(DSConnection &bag, const TSonucBilgisi &bilgi
     copy.setCARINO(carino);
     showBalancesModal(bag, copy, BalancesWay::Representative, m_shell.dialogOwner());
 }
+
+void BakiyelerTab::showForCustomer(int carino)
+{
+    const std::shared_ptr<DSConnection> bag = m_session.clone();
+    showForCustomer(*bag, m_session.record(), carino);
+}

@@ -98,6 +98,9 @@ public:
     // "Bakiyelerini Göster" of the representative's customer list (way 3):
     // the balances of `carino`, on the representative window's connection.
     void showForCustomer(DSConnection &bag, const TSonucBilgisi &bilgim, int carino);
+    // The same for a caller without a connection of its own: a clone of the
+    // main connection and the session's record.
+    void showForCustomer(int carino);
 
 private:
     Shell &m_shell;

@@ -415,6 +415,11 @@ private slots:
         QCOMPARE(seen, "1004 1 1 1");
         QCOMPARE(callsOf("BakiyelerVer2")[0].params, QJsonArray{1004});
         QCOMPARE(rep.CARINO(), 1001); // the caller's record is left alone
+
+        tab.showForCustomer(1007); // on a connection of its own
+        QCOMPARE(seen.left(7), "1007 1 ");
+        QCOMPARE(callsOf("BakiyelerVer2").size(), 2);
+        QCOMPARE(callsOf("BakiyelerVer2")[1].params, QJsonArray{1007});
     }
 
     void tabMadeOnShowFreedOnHide()
