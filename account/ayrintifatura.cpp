@@ -1,8 +1,10 @@
 #include "ayrintifatura.h"
 
+#include "async.h"
 #include "callframe.h"
 #include "datagrid.h"
 #include "errors.h"
+#include "excelkaydet.h"
 #include "orderpanels.h"
 #include "sessioncontext.h"
 #include "siparishesap.h"
@@ -11,6 +13,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -126,6 +129,7 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *owner) : QDialog(owner)
     const DocumentButtons buttons = layoutDocumentWindow(*this, cxGrid2, header, tutar);
     Kapat = buttons.close;
     Button2 = buttons.excel;
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { ExcelKaydet(*cxGrid2); }); });
 
     connect(cxGrid2, &DataGrid::resized, cxGrid2, &DataGrid::fitToWidth);
 }

@@ -1,13 +1,16 @@
 #include "ayrintisiparis.h"
 
+#include "async.h"
 #include "callframe.h"
 #include "datagrid.h"
+#include "excelkaydet.h"
 #include "orderlinecolumns.h"
 #include "orderpanels.h"
 #include "sessioncontext.h"
 #include "siparishesap.h"
 #include "windowload.h"
 
+#include <QPushButton>
 #include <QScreen>
 
 Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner)
@@ -26,6 +29,7 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner)
     const DocumentButtons buttons = layoutDocumentWindow(*this, cxGrid2, bilgiler, tutar);
     Button1 = buttons.close;
     Button2 = buttons.excel;
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { ExcelKaydet(*cxGrid2); }); });
 
     connect(cxGrid2, &DataGrid::resized, this, &Tayrinti_siparis::cxGrid2Resize);
 }

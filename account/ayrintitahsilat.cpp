@@ -1,9 +1,11 @@
 #include "ayrintitahsilat.h"
 
+#include "async.h"
 #include "callframe.h"
 #include "datagrid.h"
 #include "documents.h"
 #include "ekstrehesap.h"
+#include "excelkaydet.h"
 #include "sessioncontext.h"
 
 #include <QHBoxLayout>
@@ -46,6 +48,7 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *owner) : QDialog(owner)
     belgeyaz->setVisible(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Button2);
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { ExcelKaydet(*cxGrid2); }); });
     buttons->addWidget(belgeyaz);
     buttons->addStretch();
     buttons->addWidget(Kapat);

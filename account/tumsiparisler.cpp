@@ -1,7 +1,9 @@
 #include "tumsiparisler.h"
 
+#include "async.h"
 #include "callframe.h"
 #include "datagrid.h"
+#include "excelkaydet.h"
 #include "orderlinecolumns.h"
 #include "sessioncontext.h"
 
@@ -26,6 +28,7 @@ Ttumsiparisler::Ttumsiparisler(const SessionContext &bilgi, int stokno, QWidget 
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Button2);
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { ExcelKaydet(*cxGrid1); }); });
     buttons->addStretch();
     buttons->addWidget(Button1);
     auto *layout = new QVBoxLayout(this);

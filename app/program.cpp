@@ -40,5 +40,10 @@ Subsystems installSubsystems(TForm1 &form)
     PreviousOrdersTab *orders = s.orders;
     QObject::connect(catalogue, &StockLists::orderMovementsRequested, orders,
                      [orders](int stokno) { guarded([orders, stokno] { orders->TumSiparislerAc(stokno); }); });
+
+    // "Sipariş Bakiyeleriniz" of the previous orders: the balances as a modal window.
+    BakiyelerTab *balances = s.balances;
+    QObject::connect(orders, &PreviousOrdersTab::orderBalancesRequested, balances,
+                     [balances] { guarded([balances] { balances->SipariBakiyeleriniz1Click(); }); });
     return s;
 }

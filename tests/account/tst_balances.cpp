@@ -1,6 +1,9 @@
 // Order balances: the arithmetic and rules, what each edit sends and says,
 // the three ways of opening; the reports window and the date dialog.
 #include "async.h"
+#include "ayrintifatura.h"
+#include "ayrintisiparis.h"
+#include "ayrintitahsilat.h"
 #include "bakiyedegistir.h"
 #include "bakiyehesap.h"
 #include "bakiyesiparisler.h"
@@ -13,6 +16,7 @@
 #include "shelltab.h"
 #include "tarihsec.h"
 #include "testshell.h"
+#include "tumsiparisler.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -439,14 +443,34 @@ private slots:
         QCOMPARE(callsOf("BakiyelerVer2").size(), 2); // every showing reloads
     }
 
+    // Every window with an "Excel Kaydet" writes its grid.
+    void excelKaydet_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"Tbakiyesiparisler", "Tayrinti_siparis", "Ttumsiparisler", "Tayrinti_fatura", "Tayrinti_tahsilat"})
+            QTest::newRow(w) << w;
+    }
+
     void excelKaydet()
     {
+        QFETCH(QString, window);
         QTemporaryDir dir;
-        auto w = window(0);
-        seams->saveAnswers << dir.filePath("bakiyeler.xlsx");
-        w->Button2->click();
-        QVERIFY(QFile::exists(dir.filePath("bakiyeler.xls")));
+        auto balances = this->window(0);
+        Tayrinti_siparis order(nullptr);
+        Ttumsiparisler movements(shell->context, 0, nullptr);
+        Tayrinti_fatura invoice(nullptr);
+        Tayrinti_tahsilat collection(nullptr);
+        const QHash<QString, QPushButton *> buttons{
+            {"Tbakiyesiparisler", balances->Button2}, {"Tayrinti_siparis", order.Button2},
+            {"Ttumsiparisler", movements.Button2},    {"Tayrinti_fatura", invoice.Button2},
+            {"Tayrinti_tahsilat", collection.Button2},
+        };
+        seams->saveAnswers << dir.filePath("liste.xlsx");
+        QCOMPARE(buttons[window]->text(), "Excel Kaydet");
+        buttons[window]->click();
+        QVERIFY(QFile::exists(dir.filePath("liste.xls")));
         QCOMPARE(seams->saveFilters, QStringList{"Excel (*.xls*)"});
+        QVERIFY(seams->errors.isEmpty());
     }
 
     // --- reports and dates ---------------------------------------------------

@@ -1,6 +1,7 @@
 // The links the program wires between subsystems, against the real server.
 #include "acilisreklam.h"
 #include "announcements.h"
+#include "bakiyesiparisler.h"
 #include "banners.h"
 #include "baskettab.h"
 #include "clientfixture.h"
@@ -10,6 +11,7 @@
 #include "fakeseams.h"
 #include "gifresim.h"
 #include "marquee.h"
+#include "oncekisiparisler.h"
 #include "shelltab.h"
 #include "stocklists.h"
 #include "stokayarinti.h"
@@ -35,6 +37,7 @@ private slots:
     void announcementSearchesTheCatalogue();
     void startupLoadFillsTheWindow();
     void stockListShowsTheOrderMovementsOfAnItem();
+    void previousOrdersOpenTheBalances();
 };
 
 // Searches for an item and focuses its row in the stock list; false when it is not listed.
@@ -246,6 +249,28 @@ void TstProgram::stockListShowsTheOrderMovementsOfAnItem()
     QCOMPARE(opened, QList<int>{stokno});
     QVERIFY(!shown.isEmpty());
     QCOMPARE(shown, QList<int>(shown.size(), stokno));
+    QVERIFY(seams.errors.isEmpty());
+}
+
+void TstProgram::previousOrdersOpenTheBalances()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    QSqlQuery q(server.db());
+    QVERIFY(q.exec("SELECT COUNT(*) FROM siparissatir l JOIN siparis s ON s.idno = l.siparis"
+                   " WHERE s.carino = 1001 AND l.miktar > l.teslimmiktar + l.kapanan") && q.next());
+    const int open = q.value(0).toInt();
+    QVERIFY(open > 0);
+    QList<int> shown;
+    seams.onDialog = [&](QDialog *d) {
+        if (auto *w = qobject_cast<Tbakiyesiparisler *>(d))
+            shown << w->bakiyesepet.RecordCount();
+        return int(QDialog::Accepted);
+    };
+    client.subsystems.orders->SipariBakiyeleriniz1->trigger(); // "Sipariş Bakiyeleriniz"
+    QCOMPARE(shown, QList<int>{open});
     QVERIFY(seams.errors.isEmpty());
 }
 
