@@ -10,6 +10,7 @@
 #include "gridlayout.h"
 #include "messages.h"
 #include "numfmt.h"
+#include "orderlinecolumns.h"
 #include "seams.h"
 #include "sessioncontext.h"
 #include "shell.h"
@@ -30,72 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-using S = Show;
-using K = Kind;
-
-// The order-line record; what the rules show is switched on in applyRules().
-const GridColumn kBalanceColumns[] = {
-    {"VERILISTARIHI", "Sipariş Tarihi", 1, S::Yes},
-    {"SIRANO", {}, 0, S::Never},
-    {"SIPARISNO", "Sipariş No", 0, S::Never},
-    {"CARINO", {}, 0, S::Never},
-    {"TARIH", "Tarih", 1, S::Available},
-    {"AKTAR", {}, 0, S::Never},
-    {"STOKNO", {}, 0, S::Never},
-    {"BARKOD", "Barkod", 2, S::Yes},
-    {"FINISHKOD", "FinishKod", 2, S::Yes},
-    {"OEMNO", "OEMNo", 2, S::Yes},
-    {"STOKADI", "Stok Açıklama", 3, S::Yes},
-    {"MIKTAR", "Miktar", 1, S::Yes},
-    {"BIRIMFIYAT", "Birim Fiyat", 1, S::Yes},
-    {"ILKFIYAT", "İlk Fiyat", 1, S::Never},
-    {"TUTAR", "Tutar", 1, S::Yes},
-    {"INDIRIMYAZI", "İn.Oranı%", 2, S::Yes, K::Text, nullptr, Qt::AlignCenter},
-    {"INDIRIMORANI1", "İn.Oranı%", 1, S::Available},
-    {"INDIRIMORANI2", {}, 1, S::Available},
-    {"INDIRIMORANI3", {}, 1, S::Available},
-    {"INDIRIMORANI4", {}, 1, S::Available},
-    {"INDIRIMTUTAR", "İndirim Tutar", 0, S::Never},
-    {"NETBIRIMFIYAT", "Net Fiyat", 1, S::Yes},
-    {"KDV", {}, 1, S::Yes},
-    {"VERGITUTARI", "Vergi Tutarı", 1, S::Yes},
-    {"NETTUTAR", "Net Tutar", 1, S::Yes},
-    {"KUR", "Kur", 1, S::Available},
-    {"KURTL", {}, 0, S::Never},
-    {"VERENIDNO", {}, 0, S::Never},
-    {"TESLIMID", {}, 0, S::Never},
-    {"KARGOID", {}, 0, S::Never},
-    {"IDNO", {}, 0, S::Never},
-    {"VERENSIRANO", {}, 0, S::Never},
-    {"STOK_STOKNO", {}, 0, S::Never},
-    {"URETICIKODU", {}, 0, S::Never},
-    {"TESLIM", {}, 0, S::Never},
-    {"KARGO", {}, 0, S::Never},
-    {"SAAT", "Saat", 1, S::Available},
-    {"ACIKLAMA", "Açıklama", 1, S::Available},
-    {"VEREN", "Veren", 1, S::Yes},
-    {"CARIKOD", "Cari Kod", 0, S::Never},
-    {"CARIADI", "Cari Adı", 0, S::Never},
-    {"OEM1", {}, 1, S::Available},
-    {"OEM2", {}, 1, S::Available},
-    {"OEM3", {}, 1, S::Available},
-    {"OEM4", {}, 1, S::Available},
-    {"DIGERADI", {}, 1, S::Available},
-    {"DPKOD", {}, 1, S::Available},
-    {"PKOD", {}, 1, S::Available},
-    {"MARKA", "Marka", 1, S::Available},
-    {"MODEL", "Model", 1, S::Available},
-    {"ANAGRUP", "Ana Grup", 1, S::Available},
-    {"OZELKOD", "Özel Kod", 1, S::Available},
-    {"TESLIMEDILEN", "Teslim Edilen", 1, S::Yes},
-    {"KALAN", "Kalan Bakiye", 1, S::Yes},
-    {"STOKHAR_NO", {}, 0, S::Never},
-    {"ELDEKI", "Eldeki", 1, S::Never},
-    {"DURUM", "Durum", 1, S::Yes, K::Icon, &StatusIcons::availability},
-    {"ALINANSIPARIS", {}, 1, S::Never},
-    {"VERILENSIPARIS", {}, 1, S::Never},
-};
 
 QLabel *amountLabel()
 {
@@ -141,7 +76,8 @@ Tbakiyesiparisler::Tbakiyesiparisler(DSConnection &bagim_, const TSonucBilgisi &
     : QDialog(owner), bagim(bagim_), bilgi(bilgi_)
 {
     setWindowTitle(QStringLiteral("Bakiye Siparişler"));
-    cxGrid2 = new DataGrid(kBalanceColumns);
+    // The order-line record; what the rules show is switched on in applyRules().
+    cxGrid2 = new DataGrid(orderLineColumns(OrderLineView::Balances));
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     cxGrid2->setDataSet(&bakiyesepet);
     cxGrid2->setFooterCount(QStringLiteral("VERILISTARIHI"));

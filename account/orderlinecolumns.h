@@ -1,7 +1,7 @@
 #pragma once
 // The columns of an order line, as every view of order lines shows them
-// (order detail, order movements): field, caption and weight once, and what
-// each view does with the column.
+// (order detail, order movements, open balances): field, caption and weight
+// once, and what each view does with the column.
 
 #include "gridcolumn.h"
 
@@ -10,6 +10,7 @@
 enum class OrderLineView {
     Detail,    // Tayrinti_siparis; the weights lay it out
     Movements, // Ttumsiparisler
+    Balances,  // Tbakiyesiparisler; the way of opening shows some more
 };
 
 std::vector<GridColumn> orderLineColumns(OrderLineView view);

@@ -40,13 +40,6 @@ QHash<int, QString> names(QSqlDatabase &d, const QString &sql)
     return out;
 }
 
-// The item's stock figures go to representatives only.
-bool stockFigures(const CallContext &ctx)
-{
-    const std::optional<Principal> &p = ctx.access.principal();
-    return p && p->representative();
-}
-
 } // namespace
 
 QJsonArray OncekiSiparisler(CallContext &ctx, const CallArgs &a)

@@ -1,6 +1,7 @@
 #include "orderlines.h"
 
 #include "database.h"
+#include "handlers.h"
 #include "pricing.h"
 
 #include <algorithm>
@@ -49,7 +50,8 @@ void appendOrderLines(QSqlDatabase &d, TableData &t, const QString &where, std::
         "SELECT l.sirano, l.siparis, s.carino, s.tarih, l.stokno, l.barkod, l.stokadi, l.miktar, l.birimfiyat, l.kdv,"
         " l.ind1, l.ind2, l.ind3, l.ind4, l.teslimmiktar, l.veren, k.adi, c.carikod, c.cariadi, s.teslim, s.kargoturu,"
         " t.adi, kt.adi, st.finishkod, st.oem1, st.oem2, st.oem3, st.oem4, st.ureticikodu, st.digeradi, st.dpkod,"
-        " st.pkod, st.marka, st.model, st.anagrup, st.ozelkod, st.durum, st.kalan, st.alinansiparis, st.verilensiparis"
+        " st.pkod, st.marka, st.model, st.anagrup, st.ozelkod, st.durum, st.kalan, st.alinansiparis, st.verilensiparis,"
+        " l.kapanan, COALESCE(l.ilkfiyat, l.birimfiyat)"
         " FROM siparissatir l JOIN siparis s ON s.idno = l.siparis JOIN cari c ON c.carino = s.carino"
         " LEFT JOIN stok st ON st.stokno = l.stokno LEFT JOIN kullanici k ON k.sirano = l.veren"
         " LEFT JOIN teslim t ON t.sirano = s.teslim LEFT JOIN kargoturu kt ON kt.sirano = s.kargoturu"
@@ -78,7 +80,7 @@ void appendOrderLines(QSqlDatabase &d, TableData &t, const QString &where, std::
         t.setInt(r, STOK_STOKNO, q.value(4).toInt());
         t.setString(r, BARKOD, q.value(5).toString());
         t.setString(r, STOKADI, q.value(6).toString());
-        t.setFloat(r, ILKFIYAT, price);
+        t.setFloat(r, ILKFIYAT, q.value(41).toDouble());
         priced.write(t, r, qty, price, rates, vat);
         t.setInt(r, VERENIDNO, q.value(15).toInt());
         t.setInt(r, VERENSIRANO, q.value(15).toInt());
@@ -106,11 +108,17 @@ void appendOrderLines(QSqlDatabase &d, TableData &t, const QString &where, std::
         t.setString(r, OZELKOD, q.value(35).toString());
         t.setInt(r, DURUM, q.value(36).toInt());
         t.setFloat(r, TESLIMEDILEN, delivered);
-        t.setFloat(r, KALAN, std::max(0.0, qty - delivered));
+        t.setFloat(r, KALAN, std::max(0.0, qty - delivered - q.value(40).toDouble()));
         t.setFloat(r, ELDEKI, stockFigures ? q.value(37).toDouble() : 0.0);
         t.setFloat(r, ALINANSIPARIS, stockFigures ? q.value(38).toDouble() : 0.0);
         t.setFloat(r, VERILENSIPARIS, stockFigures ? q.value(39).toDouble() : 0.0);
     }
+}
+
+bool stockFigures(const CallContext &ctx)
+{
+    const std::optional<Principal> &p = ctx.access.principal();
+    return p && p->representative();
 }
 
 void storeOrderTotals(QSqlDatabase &d, qint64 idno)

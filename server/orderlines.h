@@ -18,6 +18,10 @@ TableData orderLineTable();
 void appendOrderLines(QSqlDatabase &d, TableData &t, const QString &where, std::initializer_list<QVariant> binds,
                       bool stockFigures);
 
+struct CallContext;
+// Whether the caller gets the item's stock figures: representatives only.
+bool stockFigures(const CallContext &ctx);
+
 // Writes TUTAR, NETTUTAR and VERGI of an order from its lines; called whenever
 // an order's lines change.
 void storeOrderTotals(QSqlDatabase &d, qint64 idno);

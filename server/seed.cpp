@@ -6,7 +6,6 @@
 #include "seed_account.h"
 #include "seed_content.h"
 #include "seedrandom.h"
-#include "seed_balances.h"
 #include "textfold.h"
 
 #include <QDateTime>
@@ -292,13 +291,6 @@ bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
 {
     if (!db::createSchema(d, error) || !createAccountSchema(d, error))
         return false;
-    try {
-        ensureBalanceColumns(d);
-    } catch (const CallError &e) {
-        if (error)
-            *error = e.text();
-        return false;
-    }
     if (db::isSeeded(d))
         return true;
     try {
@@ -310,7 +302,6 @@ bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
         seedBasket(d, items);
         seedRequests(d);
         seedAccount(d, items);
-        seedBalances(d, items);
         db::setSetting(d, QStringLiteral("beklenensurum"), QStringLiteral("8"));
         seedContent(d);
         db::setSetting(d, QStringLiteral("tohum"), QStringLiteral("1"));

@@ -19,6 +19,8 @@ const char *const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS siparissatir_stok ON siparissatir(stokno)",
     // The previous orders come newest first.
     "CREATE INDEX IF NOT EXISTS siparis_cari_tarih ON siparis(carino, tarih DESC, idno DESC)",
+    // The reports take a range of days over every customer.
+    "CREATE INDEX IF NOT EXISTS siparis_tarih ON siparis(tarih)",
     "CREATE TABLE IF NOT EXISTS fatura ("
     " idno INTEGER PRIMARY KEY AUTOINCREMENT, carino INTEGER NOT NULL REFERENCES cari(carino), tarih REAL NOT NULL,"
     " evrakno TEXT NOT NULL, tur TEXT NOT NULL, saticino INTEGER NOT NULL REFERENCES satici(saticino),"
@@ -56,11 +58,14 @@ const char *const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS carihareket_idno ON carihareket(idno) WHERE idno > 0",
 };
 
-// Order columns added after the first release; an older database gets them on start.
-const char *const kOrderColumns[][2] = {
-    {"alannotu", "TEXT NOT NULL DEFAULT ''"}, {"saticinotu", "TEXT NOT NULL DEFAULT ''"},
-    {"tutar", "REAL NOT NULL DEFAULT 0"},     {"nettutar", "REAL NOT NULL DEFAULT 0"},
-    {"vergi", "REAL NOT NULL DEFAULT 0"},
+// Order columns added after the first release; an older database gets them on
+// start. kapanan: quantity of a line closed without delivery (balance deleted
+// or lowered); ilkfiyat: the unit price before a representative changed it.
+const char *const kOrderColumns[][3] = {
+    {"siparis", "alannotu", "TEXT NOT NULL DEFAULT ''"}, {"siparis", "saticinotu", "TEXT NOT NULL DEFAULT ''"},
+    {"siparis", "tutar", "REAL NOT NULL DEFAULT 0"},     {"siparis", "nettutar", "REAL NOT NULL DEFAULT 0"},
+    {"siparis", "vergi", "REAL NOT NULL DEFAULT 0"},     {"siparissatir", "kapanan", "REAL NOT NULL DEFAULT 0"},
+    {"siparissatir", "ilkfiyat", "REAL"},
 };
 
 const char *const kStates[] = {"Alındı", "Görüldü", "Onaylandı", "Parçalı Hazırlandı", "Hazırlandı", "Sevk Edildi"};
@@ -500,13 +505,13 @@ void numberDocuments(QSqlDatabase &d)
 bool createAccountSchema(QSqlDatabase &d, QString *error)
 {
     try {
-        QStringList have;
-        QSqlQuery info = db::run(d, QStringLiteral("PRAGMA table_info(siparis)"));
-        while (info.next())
-            have.append(info.value(1).toString());
-        for (const auto &col : kOrderColumns)
-            if (!have.contains(QLatin1String(col[0])))
-                db::run(d, QStringLiteral("ALTER TABLE siparis ADD COLUMN %1 %2").arg(QLatin1String(col[0]), QLatin1String(col[1])));
+        for (const auto &col : kOrderColumns) {
+            QSqlQuery info = db::run(d, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"),
+                                     {QLatin1String(col[0]), QLatin1String(col[1])});
+            if (!info.next())
+                db::run(d, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                               .arg(QLatin1String(col[0]), QLatin1String(col[1]), QLatin1String(col[2])));
+        }
         for (const char *s : kSchema)
             db::run(d, QString::fromLatin1(s));
         for (int i = 0; i < int(std::size(kStates)); ++i)
