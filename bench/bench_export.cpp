@@ -3,7 +3,7 @@
 // workbook, and how much memory the export adds while it writes compared
 // with the text the grid holds. See docs/performance.md.
 
-#include "benchutil.h"
+#include "benchsupport.h"
 #include "clientdataset.h"
 #include "datagrid.h"
 #include "gridexport.h"
@@ -96,19 +96,19 @@ int main(int argc, char **argv)
     long peakGrowthKb = 0;
     for (int i = 0; i < kRuns; ++i) {
         QFile::remove(path);
-        const long before = bench::procStatusKb("VmRSS:");
+        const long before = procStatusKb("VmRSS:");
         resetPeak();
         QElapsedTimer t;
         t.start();
-        const double cpu0 = bench::cpuMs();
+        const double cpu0 = cpuMs();
         QString error;
         if (!exportGridToXls(grid, path, &error)) {
             std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
             return 1;
         }
         times.push_back(t.nsecsElapsed() / 1e6);
-        cpu.push_back(bench::cpuMs() - cpu0);
-        peakGrowthKb = std::max(peakGrowthKb, bench::procStatusKb("VmHWM:") - before);
+        cpu.push_back(cpuMs() - cpu0);
+        peakGrowthKb = std::max(peakGrowthKb, procStatusKb("VmHWM:") - before);
     }
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());

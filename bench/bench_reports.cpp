@@ -5,7 +5,7 @@
 // painted grid. Also expanding every group, and the server's own time for a
 // year of orders. See docs/performance.md.
 
-#include "benchutil.h"
+#include "benchsupport.h"
 #include "callframe.h"
 #include "datagrid.h"
 #include "fakeseams.h"
@@ -118,7 +118,7 @@ void serverYear(int orders)
         rows = r.valueOr(-1);
     }
     std::printf("server, RaporAlinanSiparisler over %d orders (%d lines): %d rows, median %.0f ms wall\n", orders,
-                orders * 3, rows, bench::median(times));
+                orders * 3, rows, median(times));
 }
 
 } // namespace
@@ -150,12 +150,12 @@ int main(int argc, char **argv)
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        const double cpu0 = bench::cpuMs();
+        const double cpu0 = cpuMs();
         form.Button1Click();
         view->viewport()->repaint();
         form.cxGrid1->repaint();
         shown.push_back(t.nsecsElapsed() / 1e6);
-        shownCpu.push_back(bench::cpuMs() - cpu0);
+        shownCpu.push_back(cpuMs() - cpu0);
         t.restart();
         form.cxGrid1->expandAll();
         view->viewport()->repaint();
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
     }
     std::printf("orders report, %d rows in %d groups: shown collapsed %.0f ms wall (%.0f ms CPU of the UI thread),"
                 " all groups opened %.0f ms; medians of %d\n",
-                form.siparis.RecordCount(), form.cxGrid1->groupCount(), bench::median(shown), bench::median(shownCpu), bench::median(expand),
+                form.siparis.RecordCount(), form.cxGrid1->groupCount(), median(shown), median(shownCpu), median(expand),
                 kRuns);
     serverYear(rows);
     return 0;

@@ -4,6 +4,14 @@
 
 #include <QTcpSocket>
 #include <QtEndian>
+#include <ctime>
+
+double cpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 long procStatusKb(const char *key)
 {

@@ -22,6 +22,9 @@
 #include <functional>
 
 inline double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+// CPU time of the calling thread: on a machine shared with builds the wall
+// clock says more about the others than about the code measured.
+double cpuMs();
 
 inline double median(QList<double> v)
 {
