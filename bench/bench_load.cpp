@@ -170,10 +170,8 @@ int main(int argc, char *argv[])
         q.finish();
     }
     QSqlQuery totals(d);
-    // Orders of the run carry their key; the seeded history has none.
     totals.exec(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM siparis o WHERE o.satirsayisi <> "
-                               "(SELECT COUNT(*) FROM siparissatir l WHERE l.siparis = o.idno)) FROM siparis"
-                               " WHERE anahtar IS NOT NULL"));
+                               "(SELECT COUNT(*) FROM siparissatir l WHERE l.siparis = o.idno)) FROM siparis"));
     totals.next();
     const int stored = totals.value(0).toInt() - seeded;
     const int broken = totals.value(1).toInt();
