@@ -54,8 +54,8 @@ QJsonArray BalonGetir(CallContext &ctx, const CallArgs &a)
         " (SELECT COUNT(*) FROM stok WHERE y > 0),"
         " (SELECT COUNT(*) FROM stok WHERE k > 0 AND kampfiyat > 0),"
         " (SELECT COUNT(*) FROM acilisekran),"
-        " (SELECT TOTAL(l.miktar - l.teslimmiktar) FROM siparissatir l JOIN siparis s ON s.idno = l.siparis"
-        "  WHERE s.carino = ? AND l.miktar > l.teslimmiktar)"), {c.carino, c.carino});
+        " (SELECT TOTAL(l.miktar - l.teslimmiktar - l.kapanan) FROM siparissatir l JOIN siparis s ON s.idno = l.siparis"
+        "  WHERE s.carino = ? AND l.miktar > l.teslimmiktar + l.kapanan)"), {c.carino, c.carino});
     q.next();
     TableData t({{"SEPET", FieldType::Integer}, {"YENI", FieldType::Integer}, {"KAMPANYALI", FieldType::Integer},
                  {"DUYURU", FieldType::Integer}, {"BAKIYE", FieldType::Float}});

@@ -71,6 +71,14 @@ private:
     }
     // The open lines of a customer.
     std::unique_ptr<TableData> balances(int carino);
+    // The open quantity the "Bakiyeler" tab's badge shows.
+    static double badge(const TestSession &s, int carino)
+    {
+        auto c = s.connect();
+        TServerMethods1Client proxy(c.get());
+        const TableData *t = proxy.BalonGetir(recordFor(s, carino));
+        return t->floatValue(0, t->indexOf("BAKIYE"));
+    }
 
     TestServer m_server;
     QHash<QString, TestSession> m_sessions;
@@ -178,6 +186,7 @@ void TestServerBalances::edits()
     else if (wrongKey == "barkod")
         barkod += "X";
     const QString before = lineState(m_server.db(), sirano);
+    const double badgeBefore = badge(who, acting);
 
     auto c = who.connect();
     TServerMethods1Client proxy(c.get());
@@ -206,12 +215,14 @@ void TestServerBalances::edits()
     switch (Edit(edit)) {
     case Edit::Delete:
         QCOMPARE(found, -1); // no open balance left
+        QCOMPARE(badge(who, acting), badgeBefore - kalan);
         // A closed line cannot be edited again.
         QCOMPARE(proxy.BakiyeDegistir(recordFor(who, acting), stokno, sirano, stokhar, 1, 1, barkod), 0);
         break;
     case Edit::Change:
         QVERIFY(found >= 0);
         QCOMPARE(now->floatValue(found, now->indexOf("KALAN")), value);
+        QCOMPARE(badge(who, acting), badgeBefore - kalan + value);
         break;
     case Edit::Price:
         QVERIFY(found >= 0);
