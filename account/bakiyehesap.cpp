@@ -1,33 +1,8 @@
 #include "bakiyehesap.h"
 
-#include "clientdataset.h"
 #include "numfmt.h"
 
 #include <QLocale>
-
-OrderTotals orderTotals(TClientDataSet &lines)
-{
-    OrderTotals t;
-    if (!lines.Active())
-        return t;
-    const TField tutar = lines.FindField(QStringLiteral("TUTAR"));
-    const TField indirim = lines.FindField(QStringLiteral("INDIRIMTUTAR"));
-    lines.DisableControls();
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        t.toplam = RoundTo2(t.toplam + (tutar.isValid() ? tutar.AsFloat() : 0));
-        t.indirim = RoundTo2(t.indirim + (indirim.isValid() ? indirim.AsFloat() : 0));
-    }
-    lines.EnableControls();
-    t.ara = RoundTo2(t.toplam - t.indirim);
-    t.vergi = RoundTo2(t.ara * 1.18) - t.ara;
-    t.genel = RoundTo2(t.ara + t.vergi);
-    return t;
-}
-
-QString grandTotalText(double genel)
-{
-    return formatFloat(QStringLiteral("#,###,##00.00"), genel);
-}
 
 double readAmount(const QString &text)
 {

@@ -6,21 +6,6 @@
 
 #include <QString>
 
-class TClientDataSet;
-
-// Totals of order lines: TUTAR and INDIRIMTUTAR summed with two-decimal
-// rounding at every step, VAT a fixed 18 % of the net.
-struct OrderTotals {
-    double toplam = 0;  // "Toplam:"
-    double indirim = 0; // "İndirim Toplam:"
-    double ara = 0;     // "Ara Toplam:" (net)
-    double vergi = 0;   // "Vergi:"
-    double genel = 0;   // "Genel Toplam:"
-};
-OrderTotals orderTotals(TClientDataSet &lines);
-// "Genel Toplam:" shows at least two integer digits.
-QString grandTotalText(double genel);
-
 // The price dialog's preview: net = price less the discount (when above 0),
 // and the net with 18 % VAT. Texts that do not read as numbers count as 0.
 struct PricePreview {

@@ -9,17 +9,16 @@
 #include "fiyatdegistir.h"
 #include "gridlayout.h"
 #include "messages.h"
-#include "numfmt.h"
 #include "orderlinecolumns.h"
+#include "orderpanels.h"
 #include "seams.h"
 #include "sessioncontext.h"
 #include "shell.h"
 #include "shelltab.h"
+#include "siparishesap.h"
 #include "statusicons.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,14 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *amountLabel()
-{
-    auto *l = new QLabel(formatFloat(moneyFormat(), 0));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
-    return l;
-}
 
 // Calls of this window open the connection once; one that cannot be opened
 // is an error like a failed call, for the default error report.
@@ -93,39 +84,21 @@ Tbakiyesiparisler::Tbakiyesiparisler(DSConnection &bagim_, const TSonucBilgisi &
     F1->setVisible(false);
     cxGrid2->setPopupMenu(PopupMenu1);
 
-    auto *totals = new QGroupBox(QStringLiteral("Tutar"));
-    auto *tg = new QGridLayout(totals);
-    aratoplaml = amountLabel();
-    indiriml = amountLabel();
-    nettutarl = amountLabel();
-    vergil = amountLabel();
-    geneltoplaml = amountLabel();
-    geneltoplaml->setText(grandTotalText(0));
-    int r = 0;
-    for (const auto &[caption, value] : {std::pair{"Toplam:", aratoplaml}, {"İndirim Toplam:", indiriml},
-                                         {"Ara Toplam:", nettutarl}, {"Vergi:", vergil}, {"Genel Toplam:", geneltoplaml}}) {
-        tg->addWidget(new QLabel(QString::fromUtf8(caption)), r, 0);
-        tg->addWidget(value, r++, 1);
-    }
-
-    auto *info = new QGroupBox(QStringLiteral("Sipariş Bilgileri"));
-    auto *ig = new QGridLayout(info);
-    r = 0;
-    for (auto [caption, field] : {std::pair{"Sipariş Durumu:", &_sipdurun}, {"Teslim Cinsi:", &_teslimcinsi},
-                                  {"Kargo Cinsi:", &_kargocinsi}, {"Kargo:", &_kargo}, {"Veren:", &_veren}}) {
-        *field = new QLabel;
-        ig->addWidget(new QLabel(QString::fromUtf8(caption)), r, 0);
-        ig->addWidget(*field, r++, 1);
-    }
-    auto memo = [](const QString &title, QPlainTextEdit **edit) {
-        auto *box = new QGroupBox(title);
-        *edit = new QPlainTextEdit;
-        (*edit)->setReadOnly(true);
-        (new QVBoxLayout(box))->addWidget(*edit);
-        return box;
-    };
-    QGroupBox *sizin = memo(QStringLiteral("Mesajınız:"), &_sizin);
-    QGroupBox *bizim = memo(QStringLiteral("Siparişi Alanın Notu:"), &_bizim);
+    auto *totals = new TotalsBox;
+    aratoplaml = totals->aratoplaml;
+    indiriml = totals->indiriml;
+    nettutarl = totals->nettutarl;
+    vergil = totals->vergil;
+    geneltoplaml = totals->geneltoplaml;
+    bilgiler = new OrderInfoBox;
+    _sipdurun = bilgiler->_sipdurun;
+    _teslimcinsi = bilgiler->_teslimcinsi;
+    _kargocinsi = bilgiler->_kargocinsi;
+    _kargo = bilgiler->_kargo;
+    _veren = bilgiler->_veren;
+    _sizin = bilgiler->_sizin;
+    _bizim = bilgiler->_bizim;
+    m_totals = totals;
 
     Button1 = new QPushButton(QStringLiteral("Kapat"));
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"));
@@ -137,9 +110,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(DSConnection &bagim_, const TSonucBilgisi &
     buttons->addStretch();
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(info);
-    bottom->addWidget(sizin, 1);
-    bottom->addWidget(bizim, 1);
+    bottom->addWidget(bilgiler, 1);
     bottom->addWidget(totals);
     bottom->addLayout(buttons);
 
@@ -231,23 +202,14 @@ void Tbakiyesiparisler::loadInBackground(const SessionContext &session, BusyIndi
 
 void Tbakiyesiparisler::showTotals()
 {
-    const OrderTotals t = orderTotals(bakiyesepet);
-    aratoplaml->setText(formatFloat(moneyFormat(), t.toplam));
-    indiriml->setText(formatFloat(moneyFormat(), t.indirim));
-    nettutarl->setText(formatFloat(moneyFormat(), t.ara));
-    vergil->setText(formatFloat(moneyFormat(), t.vergi));
-    geneltoplaml->setText(grandTotalText(t.genel));
+    if (bakiyesepet.Active())
+        m_totals->showTotals(SepetHesapla(bakiyesepet));
 }
 
+// Unlike the order windows, the seller's note is not shown here.
 void Tbakiyesiparisler::showFooter()
 {
-    _sipdurun->setText(asagi.Durumu());
-    _teslimcinsi->setText(asagi.TeslimCinsi());
-    _kargocinsi->setText(asagi.KargoCinsi());
-    _kargo->setText(asagi.Kargo());
-    _veren->setText(asagi.Veren());
-    _sizin->setPlainText(asagi.SizinMesaj());
-    _bizim->setPlainText(asagi.BizimMesaj());
+    bilgiler->showFooter(asagi, asagi.BizimMesaj());
 }
 
 void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged()

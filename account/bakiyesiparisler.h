@@ -19,6 +19,7 @@
 class BusyIndicator;
 class DataGrid;
 class DSConnection;
+class OrderInfoBox;
 class QAction;
 class QLabel;
 class QMenu;
@@ -27,6 +28,7 @@ class QPushButton;
 class SessionContext;
 class Shell;
 class ShellTab;
+class TotalsBox;
 
 class Tbakiyesiparisler : public QDialog
 {
@@ -46,6 +48,7 @@ public:
     QLabel *aratoplaml, *indiriml, *nettutarl, *vergil, *geneltoplaml;
     QLabel *_sipdurun, *_teslimcinsi, *_kargocinsi, *_kargo, *_veren;
     QPlainTextEdit *_sizin, *_bizim;
+    OrderInfoBox *bilgiler;
     QPushButton *Button1; // "Kapat"
     QPushButton *Button2; // "Excel Kaydet"
 
@@ -72,6 +75,7 @@ private:
     void showFooter();
     bool reload();
 
+    TotalsBox *m_totals;
     std::unique_ptr<TabLoad<TableData>> m_load;
     int m_footerOrder = -1; // IDNO whose footer `asagi` holds
 };

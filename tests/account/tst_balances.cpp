@@ -14,6 +14,7 @@
 #include "objectform.h"
 #include "raporform.h"
 #include "shelltab.h"
+#include "siparishesap.h"
 #include "tarihsec.h"
 #include "testshell.h"
 #include "tumsiparisler.h"
@@ -182,7 +183,7 @@ private slots:
         TClientDataSet lines;
         lines.loadFromPacket(TableData({{"TUTAR", FieldType::Float}, {"INDIRIMTUTAR", FieldType::Float},
                                         {"VERGITUTARI", FieldType::Float}}));
-        QCOMPARE(grandTotalText(orderTotals(lines).genel), "00,00");
+        QCOMPARE(formatGenelToplam(SepetHesapla(lines).genel), "00,00");
         for (auto [tutar, indirim] : {std::pair{100.0, 10.0}, {50.0, 0.0}}) {
             const int r = lines.data().appendRow();
             lines.data().setFloat(r, 0, tutar);
@@ -190,10 +191,10 @@ private slots:
             lines.data().setFloat(r, 2, 999); // the lines' own VAT plays no part
         }
         lines.loadFromPacket(TableData(lines.data()));
-        const OrderTotals t = orderTotals(lines);
+        const SiparisToplam t = SepetHesapla(lines);
         QCOMPARE(t.toplam, 150.0);
         QCOMPARE(t.indirim, 10.0);
-        QCOMPARE(t.ara, 140.0);
+        QCOMPARE(t.net, 140.0);
         QCOMPARE(t.vergi, 25.2);
         QCOMPARE(t.genel, 165.2);
     }
