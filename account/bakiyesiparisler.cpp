@@ -240,6 +240,22 @@ bool Tbakiyesiparisler::reload()
     return BakiyeAlalim();
 }
 
+std::optional<int> Tbakiyesiparisler::edit(const EditCall &call)
+{
+    const auto r = callOnce(bagim, [&](TServerMethods1Client &p) {
+        auto copy = std::make_unique<TSonucBilgisi>();
+        copy->Kopyala(bilgi);
+        return call(p, std::move(copy));
+    });
+    if (!r) {
+        r.reportError();
+        return std::nullopt;
+    }
+    if (!reload())
+        return std::nullopt;
+    return r.value();
+}
+
 void Tbakiyesiparisler::B1Click()
 {
     if (!cxGrid2->hasFocusedRow())
@@ -247,16 +263,9 @@ void Tbakiyesiparisler::B1Click()
     const RowKeys k = keysOf(*cxGrid2);
     if (!AskYesNo(QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"), mbNo))
         return;
-    const auto r = callOnce(bagim, [&](TServerMethods1Client &p) {
-        auto copy = std::make_unique<TSonucBilgisi>();
-        copy->Kopyala(bilgi);
+    edit([&](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi> copy) {
         return p.BakiyeDuzenle(std::move(copy), k.stokno, k.sirano, k.stokharNo, k.miktar, k.kalan, k.barkod);
     });
-    if (!r) {
-        r.reportError();
-        return;
-    }
-    reload();
 }
 
 void Tbakiyesiparisler::B2Click()
@@ -285,19 +294,13 @@ void Tbakiyesiparisler::B2Click()
     if (Seams::instance().execDialog(&dlg) != QDialog::Accepted)
         return;
     const double yeni = dlg.adet->value();
-    const auto r = callOnce(bagim, [&](TServerMethods1Client &p) {
-        auto copy = std::make_unique<TSonucBilgisi>();
-        copy->Kopyala(bilgi);
+    const std::optional<int> r = edit([&](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi> copy) {
         return p.BakiyeDegistir(std::move(copy), k.stokno, k.sirano, k.stokharNo, yeni, yeni, k.barkod);
     });
-    if (!r) {
-        r.reportError();
-        return;
-    }
-    if (!reload())
+    if (!r)
         return;
     // The server refuses an impossible balance; saying "changed" then would be untrue.
-    if (r.value() != 1) {
+    if (*r != 1) {
         ShowWarning(QStringLiteral("Bakiye değiştirilemedi !"));
         return;
     }
@@ -319,19 +322,13 @@ void Tbakiyesiparisler::F1Click()
         return;
     const double ind = dlg.iskonto();
     const double yeniFiyat = dlg.fiyat();
-    const auto r = callOnce(bagim, [&](TServerMethods1Client &p) {
-        auto copy = std::make_unique<TSonucBilgisi>();
-        copy->Kopyala(bilgi);
+    const std::optional<int> r = edit([&](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi> copy) {
         return p.BakiyeFiyatDegistir(std::move(copy), 0, k.sirano, k.stokharNo, k.miktar, k.miktar, k.barkod,
                                      yeniFiyat, ind);
     });
-    if (!r) {
-        r.reportError();
+    if (!r)
         return;
-    }
-    if (!reload())
-        return;
-    if (r.value() != 1) {
+    if (*r != 1) {
         ShowWarning(QStringLiteral("Fiyat değiştirilemedi !"));
         return;
     }

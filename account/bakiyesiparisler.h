@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BusyIndicator;
 class DataGrid;
@@ -28,6 +29,7 @@ class QPushButton;
 class SessionContext;
 class Shell;
 class ShellTab;
+class TServerMethods1Client;
 class TotalsBox;
 
 class Tbakiyesiparisler : public QDialog
@@ -74,6 +76,10 @@ private:
     void showTotals();
     void showFooter();
     bool reload();
+    // An edit on a copy of `bilgi`, then the reload; the server's answer, or
+    // nothing when the call or the reload failed (and was reported).
+    using EditCall = std::function<int(TServerMethods1Client &, std::unique_ptr<TSonucBilgisi>)>;
+    std::optional<int> edit(const EditCall &call);
 
     TotalsBox *m_totals;
     std::unique_ptr<TabLoad<TableData>> m_load;
