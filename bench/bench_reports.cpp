@@ -79,8 +79,9 @@ void serverYear(int orders)
         QSqlDatabase d = server.db();
         QSqlQuery q(d);
         d.transaction();
-        q.prepare("INSERT INTO siparis (carino, tarih, teslim, kargoturu, kargofirma, aciklama, veren, durum, satirsayisi)"
-                  " VALUES (?, ?, 1, 1, 1, '', 4, 3, 3)");
+        // Totals as an order stores them; the report reads them, not the lines.
+        q.prepare("INSERT INTO siparis (carino, tarih, teslim, kargoturu, kargofirma, aciklama, veren, durum, satirsayisi,"
+                  " tutar, nettutar, vergi) VALUES (?, ?, 1, 1, 1, '', 4, 3, 3, 300, 256.5, 46.17)");
         QSqlQuery l(d);
         l.prepare("INSERT INTO siparissatir (siparis, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3,"
                   " ind4, k, veren, sepettarihi, teslimmiktar) SELECT ?, stokno, barkod, adi, 2, listefiyat, kdv, 10, 5, 0, 0,"
