@@ -13,8 +13,18 @@
 #include "program.h"
 #include "shelltab.h"
 #include "stocklists.h"
+#include "itemsearch.h"
+#include "sqlitesettings.h"
 #include "jsonreader.h"
+#include "textfold.h"
 #include "wire.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +36,8 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +51,8 @@ struct Phases {
 
 // One search done step by step on a raw socket, so the time up to the first
 // byte of the reply (the server's work) and the rest (the transfer) can be told apart.
-Phases measurePhases(quint16 port, const QString &text, const TSonucBilgisi &session, const QString &token)
+Phases measurePhases(quint16 port, const QString &text, const TSonucBilgisi &session, const QString &token,
+                     QByteArray *replyBytes = nullptr)
 {
     Phases p;
     QElapsedTimer all;
@@ -51,6 +64,8 @@ Phases measurePhases(quint16 port, const QString &text, const TSonucBilgisi &ses
     p.connect = reply.connect;
     p.server = reply.server;
     p.transfer = reply.transfer;
+    if (replyBytes)
+        *replyBytes = reply.payload;
 
     // The client's own reader: rows go straight into the table.
     QElapsedTimer t;
@@ -75,6 +90,89 @@ Phases measurePhases(quint16 port, const QString &text, const TSonucBilgisi &ses
     p.model = ms(t);
     p.total = ms(all);
     return p;
+}
+
+// The floor of the database part: the server's own query, run straight
+// through SQLite's C interface on a warm connection, every column of every
+// row copied into memory. Median of 5 runs, ms.
+double floorQuery(sqlite3 *h, const QString &typed, int *rows)
+{
+    QList<double> runs;
+    const QByteArray expr = searchExpression(typed).toUtf8();
+    for (int run = 0; run < 6; ++run) { // the first only warms the cache
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, handlers::kItemSearchSql, -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, expr.constData(), int(expr.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, handlers::kSearchCap);
+        std::vector<std::string> texts;
+        std::vector<double> numbers;
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++n;
+            for (int c = 0, nc = sqlite3_column_count(st); c < nc; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    texts.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                       size_t(sqlite3_column_bytes(st, c)));
+                else
+                    numbers.push_back(sqlite3_column_double(st, c));
+            }
+        }
+        sqlite3_finalize(st);
+        *rows = n;
+        if (run > 0)
+            runs << ms(t);
+    }
+    return median(runs);
+}
+
+// The floor of the transfer: the reply's bytes sent over loopback by a plain
+// socket that does no work, from the request until the last byte is read.
+// Median of 5 runs, ms.
+double floorTransfer(const QByteArray &bytes)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len);
+    std::thread sender([&] {
+        const int c = ::accept(listener, nullptr, nullptr);
+        char ask;
+        while (::recv(c, &ask, 1, 0) == 1)
+            for (qsizetype at = 0; at < bytes.size();) {
+                const ssize_t n = ::send(c, bytes.constData() + at, size_t(bytes.size() - at), 0);
+                if (n <= 0)
+                    break;
+                at += n;
+            }
+        ::close(c);
+    });
+    const int c = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::connect(c, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    std::vector<char> buf(1 << 20);
+    QList<double> runs;
+    for (int run = 0; run < 6; ++run) {
+        QElapsedTimer t;
+        t.start();
+        ::send(c, "?", 1, 0);
+        for (qsizetype got = 0; got < bytes.size();) {
+            const ssize_t n = ::recv(c, buf.data(), buf.size(), 0);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        if (run > 0)
+            runs << ms(t);
+    }
+    ::close(c);
+    sender.join();
+    ::close(listener);
+    return median(runs);
 }
 
 QString pickTerm(TServerMethods1Client &proxy, const TSonucBilgisi &session, const QStringList &candidates, int target,
@@ -160,14 +258,21 @@ int main(int argc, char *argv[])
         }
     });
 
+    const QString token = form.bagc.Params.value("SessionToken");
+    sqlite3 *floorDb = nullptr;
+    sqlite3_open_v2(qPrintable(server.dbPath()), &floorDb, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(floorDb, db::kMemoryMapPragma, nullptr, nullptr, nullptr); // as the server reads
+
     std::printf("\n## Search, %d items, 5 runs each (median, ms)\n\n", items);
     std::printf("| search | rows | connect | server | transfer | decode | dataset + grid | phases total | end to end (window) | decode + model share |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    QStringList floorLines;
     for (const auto &[term, expectedRows] : terms) {
         QList<double> c, sv, tr, pa, mo, to, e2e;
         int rows = 0;
+        QByteArray reply;
         for (int i = 0; i < 5; ++i) {
-            const Phases p = measurePhases(server.port(), term, session, form.bagc.Params.value("SessionToken"));
+            const Phases p = measurePhases(server.port(), term, session, token, &reply);
             rows = p.rows;
             c << p.connect; sv << p.server; tr << p.transfer; pa << p.parse; mo << p.model; to << p.total;
             // The real path: Enter in the search box until the grid has painted its rows.
@@ -183,6 +288,48 @@ int main(int argc, char *argv[])
         const double share = (median(pa) + median(mo)) / median(e2e) * 100;
         std::printf("| %s | %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f %% |\n", qPrintable(term), rows,
                     median(c), median(sv), median(tr), median(pa), median(mo), median(to), median(e2e), share);
+        std::fflush(stdout);
+        int floorRows = 0;
+        const double query = floorQuery(floorDb, term, &floorRows);
+        const double wire = floorTransfer(reply);
+        const double floor = query + wire;
+        floorLines << QString::asprintf("| %s | %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f |", qPrintable(term),
+                                        floorRows, reply.size() / 1048576.0, query, wire, floor, median(e2e),
+                                        median(e2e) / floor, median(sv) / query);
+    }
+    sqlite3_close(floorDb);
+    std::printf("\n## Beside the floor: the same query straight through SQLite, the same bytes over loopback (median, ms)\n\n");
+    std::printf("| search | rows | reply MiB | query floor | transfer floor | floor | end to end (window) | end to end ÷ floor | server ÷ query floor |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const QString &line : floorLines)
+        std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+
+    // Server memory: its peak after the searches above (one at a time), then
+    // with 50 clients asking for the largest list at once, each on its own
+    // connection and thread.
+    {
+        const qint64 peakOne = server.peakResidentKiB();
+        const qint64 before = server.residentKiB();
+        ObjectWriter w;
+        const QJsonObject request{{"id", 1}, {"call", "TServerMethods1.StokAraGetir"},
+                                  {"params", QJsonArray{terms.last().first, w.write(&session)}}};
+        const quint16 port = server.port();
+        QThreadPool pool;
+        pool.setMaxThreadCount(50);
+        QList<QFuture<qsizetype>> clients;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 50; ++i)
+            clients << QtConcurrent::run(&pool, [&] { return rawCall(port, request, token).payload.size(); });
+        int full = 0;
+        for (QFuture<qsizetype> &c : clients)
+            full += c.result() > 1000000 ? 1 : 0;
+        std::printf("\n## Server memory (VmRSS / VmHWM of the server process)\n\n");
+        std::printf("after the searches above, one at a time: peak %.0f MB; resident %.0f MB before the next step\n",
+                    peakOne / 1024.0, before / 1024.0);
+        std::printf("50 clients searching \"%s\" at once: %d of 50 full replies, the last after %.0f ms; peak %.0f MB\n",
+                    qPrintable(terms.last().first), full, ms(t), server.peakResidentKiB() / 1024.0);
         std::fflush(stdout);
     }
 

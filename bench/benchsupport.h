@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -32,10 +33,15 @@ inline double median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
+// Sleeps in the event loop as the program does: a busy loop here would take a
+// core from the worker and the server being measured. The timer only makes
+// sure the count is looked at again.
 inline void waitForLoads()
 {
+    QTimer tick;
+    tick.start(5);
     while (pendingBackgroundTasks() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
 

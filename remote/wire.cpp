@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QtEndian>
+#include <charconv>
 #include <cmath>
 
 namespace wire {
@@ -228,12 +229,9 @@ bool decodeTable(const QJsonValue &v, TableData *out, bool *dataPacket, QString 
     return true;
 }
 
-namespace {
-
-void appendJsonString(QByteArray &out, const QString &s)
+void appendJsonString(QByteArray &out, QByteArrayView utf8)
 {
     out.append('"');
-    const QByteArray utf8 = s.toUtf8();
     bool plain = true;
     for (const char ch : utf8)
         if (uchar(ch) < 0x20 || ch == '"' || ch == '\\') {
@@ -268,36 +266,53 @@ void appendJsonString(QByteArray &out, const QString &s)
     out.append('"');
 }
 
-void appendNumber(QByteArray &out, double d)
+void appendJsonString(QByteArray &out, const QString &s)
+{
+    appendJsonString(out, QByteArrayView(s.toUtf8()));
+}
+
+void appendJsonInteger(QByteArray &out, qint64 v)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr - buf);
+}
+
+void appendJsonNumber(QByteArray &out, double d)
 {
     if (!std::isfinite(d))
         d = 0;
     if (d == std::floor(d) && std::fabs(d) < 1e15) {
-        out.append(QByteArray::number(qint64(d)));
+        appendJsonInteger(out, qint64(d));
         return;
     }
     // Shortest text that reads back to the same double.
-    out.append(QByteArray::number(d, 'g', QLocale::FloatingPointShortest));
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    out.append(buf, r.ptr - buf);
 }
 
-} // namespace
+void appendTableHead(QByteArray &out, const QList<FieldDef> &fields, bool dataPacket)
+{
+    out.append(dataPacket ? "{\"kind\":\"datapacket\",\"columns\":[" : "{\"kind\":\"table\",\"columns\":[");
+    for (qsizetype c = 0; c < fields.size(); ++c) {
+        if (c)
+            out.append(',');
+        out.append("{\"name\":");
+        appendJsonString(out, fields[c].name);
+        out.append(",\"type\":\"");
+        out.append(fieldTypeName(fields[c].type).toLatin1());
+        out.append("\"}");
+    }
+    out.append("],\"rows\":[");
+}
 
 QByteArray encodeTableText(const TableData &t, bool dataPacket)
 {
     QByteArray out;
     out.reserve(64 + t.rowCount() * t.columnCount() * 12);
-    out.append(dataPacket ? "{\"kind\":\"datapacket\",\"columns\":[" : "{\"kind\":\"table\",\"columns\":[");
+    appendTableHead(out, t.fields(), dataPacket);
     const int nc = t.columnCount();
-    for (int c = 0; c < nc; ++c) {
-        if (c)
-            out.append(',');
-        out.append("{\"name\":");
-        appendJsonString(out, t.fields()[c].name);
-        out.append(",\"type\":\"");
-        out.append(fieldTypeName(t.fields()[c].type).toLatin1());
-        out.append("\"}");
-    }
-    out.append("],\"rows\":[");
     for (int r = 0; r < t.rowCount(); ++r) {
         out.append(r ? ",[" : "[");
         for (int c = 0; c < nc; ++c) {
@@ -309,11 +324,11 @@ QByteArray encodeTableText(const TableData &t, bool dataPacket)
             }
             switch (t.fields()[c].type) {
             case FieldType::Integer:
-            case FieldType::LargeInt: out.append(QByteArray::number(t.intValue(r, c))); break;
+            case FieldType::LargeInt: appendJsonInteger(out, t.intValue(r, c)); break;
             case FieldType::Boolean: out.append(t.boolValue(r, c) ? "true" : "false"); break;
             case FieldType::Float:
             case FieldType::Currency:
-            case FieldType::DateTime: appendNumber(out, t.floatValue(r, c)); break;
+            case FieldType::DateTime: appendJsonNumber(out, t.floatValue(r, c)); break;
             case FieldType::String: appendJsonString(out, t.stringRef(r, c)); break;
             case FieldType::Blob:
                 out.append('"');
@@ -332,8 +347,16 @@ QByteArray encodeReplyFrame(const QJsonObject &reply, const std::vector<QByteArr
 {
     if (tables.empty() || !reply.value("result").isArray())
         return encodeFrame(reply);
-    QByteArray body = "{\"id\":";
-    appendNumber(body, reply.value("id").toDouble());
+    // The length goes in front of the body as it is written: one copy of a
+    // reply that may be tens of megabytes.
+    qsizetype size = 64;
+    for (const QByteArray &t : tables)
+        size += t.size();
+    QByteArray body;
+    body.reserve(size);
+    body.append(4, '\0');
+    body.append("{\"id\":");
+    appendJsonNumber(body, reply.value("id").toDouble());
     body.append(",\"result\":[");
     const QJsonArray result = reply.value("result").toArray();
     for (qsizetype i = 0; i < result.size(); ++i) {
@@ -361,9 +384,8 @@ QByteArray encodeReplyFrame(const QJsonObject &reply, const std::vector<QByteArr
         body.append(one.mid(1, one.size() - 2));
     }
     body.append('}');
-    QByteArray out(4, 0);
-    qToBigEndian<quint32>(quint32(body.size()), out.data());
-    return out + body;
+    qToBigEndian<quint32>(quint32(body.size() - 4), body.data());
+    return body;
 }
 
 QJsonObject encodeStream(const QByteArray &bytes)

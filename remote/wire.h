@@ -65,6 +65,16 @@ bool decodeTable(const QJsonValue &v, TableData *out, bool *dataPacket, QString 
 // sends for readers and data packets ("kind" first, then "columns", "rows").
 QByteArray encodeTableText(const TableData &t, bool dataPacket);
 
+// Pieces of that text, for writers that produce table rows themselves: a
+// JSON string from UTF-8 (escaped only where needed), numbers as the shortest
+// text that reads back to the same value, and the table's opening up to the
+// first row ("...,\"rows\":[").
+void appendJsonString(QByteArray &out, QByteArrayView utf8);
+void appendJsonString(QByteArray &out, const QString &s);
+void appendJsonInteger(QByteArray &out, qint64 v);
+void appendJsonNumber(QByteArray &out, double d);
+void appendTableHead(QByteArray &out, const QList<FieldDef> &fields, bool dataPacket);
+
 // A reply frame whose result array may hold pre-encoded tables: a result
 // value {"$table": i} in `reply` is replaced by tables[i].
 QByteArray encodeReplyFrame(const QJsonObject &reply, const std::vector<QByteArray> &tables);

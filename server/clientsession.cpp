@@ -169,7 +169,9 @@ void ClientSession::serve(QTcpSocket &socket, const QString &connectionName)
             std::fprintf(stderr, "%s %.1f ms, %lld bytes%s\n", qPrintable(call.toString()), timer.nsecsElapsed() / 1e6,
                          qlonglong(bytes.size()), reply.contains(QLatin1String("error")) ? " (hata)" : "");
         ctx.tables.clear();
-        if (!send(socket, bytes))
+        const bool sent = send(socket, bytes);
+        ctx.endLargeReplyTurn();
+        if (!sent)
             return;
     }
 }

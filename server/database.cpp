@@ -1,6 +1,8 @@
 #include "database.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -126,7 +128,7 @@ QSqlDatabase open(const QString &path, const QString &connectionName, QString *e
     // acknowledged order, basket or balance change survives a power cut too,
     // not only the process being killed.
     for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                          "PRAGMA foreign_keys=ON", "PRAGMA busy_timeout=10000"}) {
+                          "PRAGMA foreign_keys=ON", "PRAGMA busy_timeout=10000", kMemoryMapPragma}) {
         if (!exec(d, QString::fromLatin1(p), error)) {
             d.close();
             break;
@@ -208,6 +210,64 @@ QVariant scalar(QSqlDatabase &d, const QString &sql, std::initializer_list<QVari
 
 namespace {
 std::mutex g_writers;
+
+[[noreturn]] void sqliteFailed(sqlite3 *h)
+{
+    throw CallError(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(h ? sqlite3_errmsg(h) : "bağlantı yok")));
+}
+} // namespace
+
+Statement::Statement(QSqlDatabase &d, const char *sql)
+{
+    const QVariant v = d.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        m_db = *static_cast<sqlite3 *const *>(v.constData());
+    if (!m_db || sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+        sqliteFailed(m_db);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(int position, qint64 value)
+{
+    if (sqlite3_bind_int64(m_stmt, position, value) != SQLITE_OK)
+        sqliteFailed(m_db);
+}
+
+void Statement::bind(int position, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    if (sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        sqliteFailed(m_db);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        sqliteFailed(m_db);
+    return false;
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArrayView Statement::text(int column) const
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
 }
 
 Transaction::Transaction(QSqlDatabase &d) : m_db(d), m_turn(g_writers)

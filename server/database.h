@@ -2,6 +2,8 @@
 // SQLite access shared by all handlers: opening a per-thread connection,
 // the schema, settings, bound queries and the scoped write transaction.
 
+#include "sqlitesettings.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -9,6 +11,9 @@
 #include <initializer_list>
 #include <mutex>
 #include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // A failure the caller sees as the error text of its call.
 class CallError : public std::runtime_error
@@ -36,6 +41,28 @@ void setSetting(QSqlDatabase &d, const QString &key, const QString &value);
 QSqlQuery run(QSqlDatabase &d, const QString &sql, std::initializer_list<QVariant> binds = {});
 // First column of the first row, or an invalid value when there is no row.
 QVariant scalar(QSqlDatabase &d, const QString &sql, std::initializer_list<QVariant> binds = {});
+
+// A statement run through SQLite's C interface on the connection's own
+// handle: rows are read in place, without a QVariant per value (the item
+// lists read tens of thousands of rows). Throws CallError on failure.
+class Statement
+{
+public:
+    Statement(QSqlDatabase &d, const char *sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    void bind(int position, qint64 value); // positions from 1
+    void bind(int position, const QString &value);
+    bool step(); // false after the last row
+    qint64 integer(int column) const;
+    double real(int column) const;
+    QByteArrayView text(int column) const; // UTF-8; empty for NULL; valid until the next step
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless committed:
 // a writing call either stores everything or nothing. Writers of this process

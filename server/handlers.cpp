@@ -1,6 +1,13 @@
 #include "handlers.h"
 
+#include "database.h"
+#include "options.h"
+
 #include <QJsonObject>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <tabledata.h>
 #include <wire.h>
 
@@ -61,6 +68,40 @@ const QHash<QString, Handler> &handlerTable()
 
 QJsonValue CallContext::table(const TableData &t, bool dataPacket)
 {
-    tables.push_back(wire::encodeTableText(t, dataPacket));
+    return tableText(wire::encodeTableText(t, dataPacket));
+}
+
+QJsonValue CallContext::tableText(QByteArray text)
+{
+    tables.push_back(std::move(text));
     return QJsonObject{{"$table", double(tables.size() - 1)}};
+}
+
+namespace {
+std::mutex g_turnLock;
+std::condition_variable g_turnFreed;
+int g_turnsTaken = 0;
+} // namespace
+
+void CallContext::takeLargeReplyTurn()
+{
+    if (m_largeReplyTurn)
+        return;
+    std::unique_lock lock(g_turnLock);
+    if (!g_turnFreed.wait_for(lock, std::chrono::minutes(1), [this] { return g_turnsTaken < std::max(1, limits.largeReplies); }))
+        throw CallError(QStringLiteral("Sunucu şu an çok meşgul: lütfen biraz sonra yeniden deneyin"));
+    ++g_turnsTaken;
+    m_largeReplyTurn = true;
+}
+
+void CallContext::endLargeReplyTurn()
+{
+    if (!m_largeReplyTurn)
+        return;
+    m_largeReplyTurn = false;
+    {
+        std::lock_guard lock(g_turnLock);
+        --g_turnsTaken;
+    }
+    g_turnFreed.notify_one();
 }

@@ -31,10 +31,21 @@ struct CallContext {
     // 100 000 rows); the result array holds {"$table": i} in their place.
     std::vector<QByteArray> tables;
     QJsonValue table(const TableData &t, bool dataPacket);
+    QJsonValue tableText(QByteArray text); // already written (wire::appendTableHead and rows)
+    // An item list of up to 50 000 rows takes a turn before it is written and
+    // keeps it until its reply has left (endLargeReplyTurn), so only
+    // limits.largeReplies of them are in memory at once, however many clients
+    // search. Throws CallError when no turn comes within a minute.
+    void takeLargeReplyTurn();
+    void endLargeReplyTurn();
+    ~CallContext() { endLargeReplyTurn(); }
     // The request's "key" member (the order key), and members a handler adds
     // to the reply beside "result" (docs/wire-protocol.md).
     QString requestKey;
     QJsonObject replyExtra;
+
+private:
+    bool m_largeReplyTurn = false;
 };
 
 class CallArgs

@@ -1,6 +1,7 @@
 // Stock search, new and campaign lists, item pictures.
 #include "database.h"
 #include "handlers.h"
+#include "itemsearch.h"
 #include "pictures.h"
 #include "pricing.h"
 #include "textfold.h"
@@ -9,19 +10,12 @@
 #include <tabledata.h>
 #include <wire.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace handlers {
 
 namespace {
-
-// Rows one search may return; a broader search gets the first ones by stock number.
-constexpr int kSearchCap = 50000;
-
-enum Col {
-    DURUM, OEM1, OEM2, OEM3, BARKOD, DPKOD, ADI, OEM4, STOK_STOKNO, FINISHKOD, URETICIKODU, RESIM,
-    BARKOD_BARKODNO, DIGERADI, OEMNO, BIRIM, MARKA, MODEL, ANAGRUP, OZELKOD, KALAN, PKOD, KDV,
-    ALINANSIPARIS, VERILENSIPARIS, LISTEFIYAT1, KAMPFIYAT, FIYAT, ESKIFIYAT, Y, K, INDIRIMYAZI, INDIRIM,
-    NETFIYAT, KDVDAHIL, IND1, IND2, IND3, IND4,
-};
 
 TableData itemTable()
 {
@@ -63,70 +57,134 @@ PriceView priceView(QSqlDatabase &d, int carino, int callerType)
     return v;
 }
 
-// Item columns as selected by "SELECT s.* FROM stok s".
-void appendItem(TableData &t, const QSqlQuery &q, const PriceView &v)
+// The stok columns the item lists read, by position.
+#define ITEM_COLUMNS \
+    "s.stokno, s.barkod, s.barkodno, s.adi, s.digeradi, s.oem1, s.oem2, s.oem3, s.oem4, s.finishkod," \
+    " s.ureticikodu, s.dpkod, s.pkod, s.birim, s.marka, s.model, s.anagrup, s.ozelkod, s.kdv, s.listefiyat," \
+    " s.kampfiyat, s.durum, s.y, s.k, s.resim, s.kalan, s.alinansiparis, s.verilensiparis"
+enum Src {
+    S_STOKNO, S_BARKOD, S_BARKODNO, S_ADI, S_DIGERADI, S_OEM1, S_OEM2, S_OEM3, S_OEM4, S_FINISHKOD,
+    S_URETICIKODU, S_DPKOD, S_PKOD, S_BIRIM, S_MARKA, S_MODEL, S_ANAGRUP, S_OZELKOD, S_KDV, S_LISTEFIYAT,
+    S_KAMPFIYAT, S_DURUM, S_Y, S_K, S_RESIM, S_KALAN, S_ALINANSIPARIS, S_VERILENSIPARIS,
+};
+
+// One item as a row of the item table's text, in the table's column order.
+// Written straight from SQLite's row: an item list may have 50 000 rows, and
+// a QVariant and a QString per value cost more than the query itself.
+void writeItemRow(QByteArray &out, const db::Statement &st, const PriceView &v, const QByteArray &ratesJson)
 {
-    const int r = t.appendRow();
-    const double list = q.value(19).toDouble();
-    const double camp = q.value(20).toDouble();
-    const double vat = q.value(18).toDouble();
-    const bool onCampaign = v.campaigns && q.value(23).toInt() > 0 && camp > 0;
+    const double list = st.real(S_LISTEFIYAT);
+    const double camp = st.real(S_KAMPFIYAT);
+    const double vat = st.real(S_KDV);
+    const bool onCampaign = v.campaigns && st.integer(S_K) > 0 && camp > 0;
     // Campaign prices are net: customer discounts apply to list prices only.
     const double price = onCampaign ? camp : list;
     const Rates rates = onCampaign ? Rates{} : v.rates;
     const UnitPrices unit = unitPrices(price, rates, vat);
-    const double net = unit.net;
+    const auto text = [&](int c) { wire::appendJsonString(out, st.text(c)); out.append(','); };
+    const auto integer = [&](qint64 i) { wire::appendJsonInteger(out, i); out.append(','); };
+    const auto number = [&](double d) { wire::appendJsonNumber(out, d); out.append(','); };
 
-    t.setInt(r, STOK_STOKNO, q.value(0).toInt());
-    t.setString(r, BARKOD, q.value(1).toString());
-    t.setInt(r, BARKOD_BARKODNO, q.value(2).toInt());
-    t.setString(r, ADI, q.value(3).toString());
-    t.setString(r, DIGERADI, q.value(4).toString());
-    t.setString(r, OEM1, q.value(5).toString());
-    t.setString(r, OEM2, q.value(6).toString());
-    t.setString(r, OEM3, q.value(7).toString());
-    t.setString(r, OEM4, q.value(8).toString());
-    t.setString(r, OEMNO, q.value(5).toString());
-    t.setString(r, FINISHKOD, q.value(9).toString());
-    t.setString(r, URETICIKODU, q.value(10).toString());
-    t.setString(r, DPKOD, q.value(11).toString());
-    t.setString(r, PKOD, q.value(12).toString());
-    t.setString(r, BIRIM, q.value(13).toString());
-    t.setString(r, MARKA, q.value(14).toString());
-    t.setString(r, MODEL, q.value(15).toString());
-    t.setString(r, ANAGRUP, q.value(16).toString());
-    t.setString(r, OZELKOD, q.value(17).toString());
-    t.setFloat(r, KDV, vat);
-    t.setFloat(r, LISTEFIYAT1, list);
-    t.setFloat(r, KAMPFIYAT, onCampaign ? camp : 0.0);
-    t.setFloat(r, FIYAT, price);
-    t.setFloat(r, ESKIFIYAT, list);
-    t.setInt(r, DURUM, q.value(21).toInt());
-    t.setInt(r, Y, q.value(22).toInt());
-    t.setInt(r, K, onCampaign ? q.value(23).toInt() : 0);
-    t.setInt(r, RESIM, q.value(24).toInt());
-    t.setFloat(r, KALAN, v.quantities ? q.value(25).toDouble() : 0.0);
-    t.setFloat(r, ALINANSIPARIS, v.quantities ? q.value(26).toDouble() : 0.0);
-    t.setFloat(r, VERILENSIPARIS, v.quantities ? q.value(27).toDouble() : 0.0);
-    static const QString netText = QStringLiteral("NET");
-    t.setString(r, INDIRIMYAZI, onCampaign ? netText : v.ratesText);
-    t.setFloat(r, INDIRIM, price > 0 ? round2(100.0 * (1.0 - net / price)) : 0.0);
-    t.setFloat(r, NETFIYAT, net);
-    t.setFloat(r, KDVDAHIL, unit.vatIncluded);
+    out.append('[');
+    integer(st.integer(S_DURUM));
+    text(S_OEM1);
+    text(S_OEM2);
+    text(S_OEM3);
+    text(S_BARKOD);
+    text(S_DPKOD);
+    text(S_ADI);
+    text(S_OEM4);
+    integer(st.integer(S_STOKNO));
+    text(S_FINISHKOD);
+    text(S_URETICIKODU);
+    integer(st.integer(S_RESIM));
+    integer(st.integer(S_BARKODNO));
+    text(S_DIGERADI);
+    text(S_OEM1); // OEMNO
+    text(S_BIRIM);
+    text(S_MARKA);
+    text(S_MODEL);
+    text(S_ANAGRUP);
+    text(S_OZELKOD);
+    number(v.quantities ? st.real(S_KALAN) : 0.0);
+    text(S_PKOD);
+    number(vat);
+    number(v.quantities ? st.real(S_ALINANSIPARIS) : 0.0);
+    number(v.quantities ? st.real(S_VERILENSIPARIS) : 0.0);
+    number(list);
+    number(onCampaign ? camp : 0.0);
+    number(price);
+    number(list); // ESKIFIYAT
+    integer(st.integer(S_Y));
+    integer(onCampaign ? st.integer(S_K) : 0);
+    out.append(onCampaign ? QByteArrayView("\"NET\"") : QByteArrayView(ratesJson));
+    out.append(',');
+    number(price > 0 ? round2(100.0 * (1.0 - unit.net / price)) : 0.0);
+    number(unit.net);
+    number(unit.vatIncluded);
     for (int i = 0; i < 4; ++i)
-        t.setFloat(r, IND1 + i, rates[size_t(i)]);
+        number(rates[size_t(i)]);
+    out.back() = ']';
 }
 
-QJsonArray itemPacket(CallContext &ctx, const QString &sql, std::initializer_list<QVariant> binds, const PriceView &v)
+// The item table's text for the rows `sql` selects (ITEM_COLUMNS), in the
+// query's order or, with byName, in name order (ADI, then stock number):
+// sorting the finished rows here is far cheaper than SQLite's sorter carrying
+// every column of tens of thousands of rows.
+template <typename... Binds>
+QByteArray itemTableText(CallContext &ctx, const char *sql, const PriceView &v, bool byName, const Binds &...binds)
 {
-    TableData t = itemTable();
-    QSqlQuery q = db::run(ctx.db, sql, binds);
-    while (q.next())
-        appendItem(t, q, v);
-    return QJsonArray{ctx.table(t, true)};
+    db::Statement st(ctx.db, sql);
+    int position = 0;
+    (st.bind(++position, binds), ...);
+    QByteArray ratesJson;
+    wire::appendJsonString(ratesJson, v.ratesText);
+
+    struct Row {
+        qsizetype at, size;    // in rows
+        qsizetype nameAt;      // in names
+        qsizetype nameSize;
+        qint64 stokno;
+    };
+    std::vector<Row> index;
+    QByteArray rows, names;
+    while (st.step()) {
+        const qsizetype at = rows.size();
+        writeItemRow(rows, st, v, ratesJson);
+        const QByteArrayView name = st.text(S_ADI);
+        index.push_back({at, rows.size() - at, names.size(), name.size(), st.integer(S_STOKNO)});
+        if (byName)
+            names.append(name);
+    }
+    if (byName) {
+        // Byte order of the UTF-8 names, as SQLite's default collation compares them.
+        std::sort(index.begin(), index.end(), [&names](const Row &a, const Row &b) {
+            const QByteArrayView na(names.constData() + a.nameAt, a.nameSize);
+            const QByteArrayView nb(names.constData() + b.nameAt, b.nameSize);
+            const int c = std::memcmp(na.data(), nb.data(), size_t(std::min(na.size(), nb.size())));
+            if (c != 0)
+                return c < 0;
+            if (na.size() != nb.size())
+                return na.size() < nb.size();
+            return a.stokno < b.stokno;
+        });
+    }
+    QByteArray out;
+    out.reserve(rows.size() + qsizetype(index.size()) + 4096);
+    wire::appendTableHead(out, itemTable().fields(), true);
+    for (size_t i = 0; i < index.size(); ++i) {
+        if (i)
+            out.append(',');
+        out.append(rows.constData() + index[i].at, index[i].size);
+    }
+    out.append("]}");
+    return out;
 }
 
 } // namespace
+
+const char *const kItemSearchSql = "SELECT " ITEM_COLUMNS " FROM stok s WHERE s.stokno IN"
+                                   " (SELECT rowid FROM stok_ara WHERE stok_ara MATCH ? ORDER BY rowid LIMIT ?)";
 
 QJsonArray StokAraGetir(CallContext &ctx, const CallArgs &a)
 {
@@ -135,18 +193,18 @@ QJsonArray StokAraGetir(CallContext &ctx, const CallArgs &a)
     const QString expr = searchExpression(a.text(0));
     if (expr.isEmpty())
         return QJsonArray{ctx.table(itemTable(), true)};
-    return itemPacket(ctx, QStringLiteral(
-        "SELECT s.* FROM stok s WHERE s.stokno IN"
-        " (SELECT rowid FROM stok_ara WHERE stok_ara MATCH ? ORDER BY rowid LIMIT ?)"
-        " ORDER BY s.adi, s.stokno"), {expr, kSearchCap}, v);
+    ctx.takeLargeReplyTurn();
+    return QJsonArray{ctx.tableText(itemTableText(ctx, kItemSearchSql, v, true, expr, qint64(kSearchCap)))};
 }
 
 QJsonArray YenilerVer2(CallContext &ctx, const CallArgs &a)
 {
     // Stock figures only come with the search and the campaign list.
     const PriceView v = priceView(ctx.db, ctx.access.customer(a.integer(0)), 0);
-    return itemPacket(ctx, QStringLiteral("SELECT s.* FROM stok s WHERE s.y > 0 ORDER BY s.adi, s.stokno LIMIT ?"),
-                      {kSearchCap}, v);
+    ctx.takeLargeReplyTurn();
+    return QJsonArray{ctx.tableText(itemTableText(
+        ctx, "SELECT " ITEM_COLUMNS " FROM stok s WHERE s.y > 0 ORDER BY s.adi, s.stokno LIMIT ?", v, false,
+        qint64(kSearchCap)))};
 }
 
 QJsonArray KampanyaliVer2(CallContext &ctx, const CallArgs &a)
@@ -155,9 +213,10 @@ QJsonArray KampanyaliVer2(CallContext &ctx, const CallArgs &a)
     const PriceView v = priceView(ctx.db, ctx.access.customer(a.integer(0)), ctx.access.caller().type);
     if (!v.campaigns)
         return QJsonArray{ctx.table(itemTable(), true)};
-    return itemPacket(ctx, QStringLiteral(
-        "SELECT s.* FROM stok s WHERE s.k > 0 AND s.kampfiyat > 0 ORDER BY s.adi, s.stokno LIMIT ?"),
-        {kSearchCap}, v);
+    ctx.takeLargeReplyTurn();
+    return QJsonArray{ctx.tableText(itemTableText(
+        ctx, "SELECT " ITEM_COLUMNS " FROM stok s WHERE s.k > 0 AND s.kampfiyat > 0 ORDER BY s.adi, s.stokno LIMIT ?",
+        v, false, qint64(kSearchCap)))};
 }
 
 QJsonArray ResimVer5(CallContext &ctx, const CallArgs &a)

@@ -13,6 +13,7 @@ struct ServerLimits {
     int sessionIdleSeconds = 8 * 3600;  // a session unused this long has expired
     int loginFailuresBeforeLock = 5;    // per workstation and per account
     int loginLockSeconds = 5 * 60;
+    int largeReplies = 4;               // item lists being written or sent at once (about 60 MiB each at most)
     bool tls = false;
     QSslConfiguration tlsConfig;        // certificate and key when tls
     bool verbose = false;

@@ -10,6 +10,7 @@
 #include "testserver.h"
 
 #include <QSet>
+#include <QtConcurrent>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -85,9 +86,12 @@ private slots:
     void initTestCase();
     void foundExactlyByTheRule_data();
     void foundExactlyByTheRule();
+    void rowsAreTheItemsInNameOrder();
+    void searchesAtOnceTakeTurns();
 
 private:
-    TestServer m_server{{QStringLiteral("--items"), QStringLiteral("3000")}};
+    // One item list at a time: searches at once must wait their turn, not fail.
+    TestServer m_server{{QStringLiteral("--items"), QStringLiteral("3000"), QStringLiteral("--large-replies"), QStringLiteral("1")}};
     DSConnection m_bagc;
     Session m_session;
     QHash<int, QStringList> m_words; // stokno -> the words it is found by
@@ -157,6 +161,77 @@ void TstSearch::foundExactlyByTheRule()
     QVERIFY2(extra.isEmpty() && missing.isEmpty(),
              qPrintable(QStringLiteral("%1 rows, %2 expected: %3 too many, %4 missing")
                             .arg(got.size()).arg(expected.size()).arg(extra.size()).arg(missing.size())));
+}
+
+// The rows are written straight from the database and put in name order by
+// the server itself: names with quotes, backslashes, control characters and
+// Turkish letters arrive intact, equal names go by stock number, and the
+// order is SQLite's (byte order of UTF-8).
+void TstSearch::rowsAreTheItemsInNameOrder()
+{
+    FakeSeams seams;
+    QSqlQuery q(m_server.db());
+    QVERIFY(q.exec("SELECT stokno FROM stok WHERE adi LIKE 'BUJI%' ORDER BY stokno LIMIT 7"));
+    QList<int> some;
+    while (q.next())
+        some << q.value(0).toInt();
+    QCOMPARE(some.size(), 7);
+    // A longer name before its prefix by stock number, two equal names.
+    const QStringList names{QStringLiteral("ÖN \"ÇİFT\" BUJİ \\ TAKIMI"), QStringLiteral("AYNI AD UZUN"),
+                            QStringLiteral("AYNI AD"), QStringLiteral("AYNI AD"), QStringLiteral("Z\tSEKMELİ"),
+                            QStringLiteral("Ürün ğüşiöç"), QStringLiteral("A\nİKİ SATIR")};
+    for (int i = 0; i < 7; ++i) {
+        q.prepare("UPDATE stok SET adi = ? WHERE stokno = ?");
+        q.addBindValue(names[i]);
+        q.addBindValue(some[i]);
+        QVERIFY(q.exec());
+    }
+    auto found = Call(m_bagc, Report::Final, [&](TServerMethods1Client &p) {
+        return std::move(*p.StokAraGetir(QStringLiteral("BUJI"), m_session.copy()));
+    });
+    QVERIFY(found.ok());
+    const TableData &rows = found.value();
+    QSet<int> numbers;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        numbers.insert(int(rows.intValue(r, rows.indexOf(QStringLiteral("STOK_STOKNO")))));
+    for (int n : some)
+        QVERIFY(numbers.contains(n));
+    QStringList list;
+    for (int n : numbers)
+        list << QString::number(n);
+    QVERIFY(q.exec("SELECT stokno, adi, barkod, digeradi, oem1, oem4, dpkod, listefiyat FROM stok WHERE stokno IN ("
+                   + list.join(',') + ") ORDER BY adi, stokno"));
+    int r = 0;
+    for (; q.next(); ++r) {
+        QVERIFY(r < rows.rowCount());
+        QCOMPARE(rows.intValue(r, rows.indexOf(QStringLiteral("STOK_STOKNO"))), q.value(0).toLongLong());
+        QCOMPARE(rows.stringValue(r, rows.indexOf(QStringLiteral("ADI"))), q.value(1).toString());
+        QCOMPARE(rows.stringValue(r, rows.indexOf(QStringLiteral("BARKOD"))), q.value(2).toString());
+        QCOMPARE(rows.stringValue(r, rows.indexOf(QStringLiteral("DIGERADI"))), q.value(3).toString());
+        QCOMPARE(rows.stringValue(r, rows.indexOf(QStringLiteral("OEM1"))), q.value(4).toString());
+        QCOMPARE(rows.stringValue(r, rows.indexOf(QStringLiteral("OEMNO"))), q.value(4).toString());
+        QCOMPARE(rows.stringValue(r, rows.indexOf(QStringLiteral("OEM4"))), q.value(5).toString());
+        QCOMPARE(rows.stringValue(r, rows.indexOf(QStringLiteral("DPKOD"))), q.value(6).toString());
+        QCOMPARE(rows.floatValue(r, rows.indexOf(QStringLiteral("LISTEFIYAT1"))), q.value(7).toDouble());
+    }
+    QCOMPARE(r, rows.rowCount());
+}
+
+void TstSearch::searchesAtOnceTakeTurns()
+{
+    auto search = [this] {
+        std::unique_ptr<DSConnection> own = m_bagc.CloneConnection();
+        own->Open();
+        TServerMethods1Client proxy(own.get());
+        return proxy.StokAraGetir(QStringLiteral("FREN"), m_session.copy())->rowCount();
+    };
+    const int alone = search();
+    QVERIFY(alone > 100);
+    QList<QFuture<int>> running;
+    for (int i = 0; i < 6; ++i)
+        running << QtConcurrent::run(search);
+    for (QFuture<int> &f : running)
+        QCOMPARE(f.result(), alone);
 }
 
 QTEST_MAIN(TstSearch)
