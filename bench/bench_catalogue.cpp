@@ -23,6 +23,8 @@
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <unistd.h>
 
@@ -307,14 +309,33 @@ int main(int argc, char *argv[])
 
     // Server memory: its peak after the searches above (one at a time), then
     // with 50 clients asking for the largest list at once, each on its own
-    // connection and thread.
+    // connection and thread. The anonymous part (RssAnon) is what the replies
+    // cost: every connection maps the database file, and the same file page
+    // mapped by 50 connections counts 50 times in VmRSS, not in memory used.
     {
-        const qint64 peakOne = server.peakResidentKiB();
-        const qint64 before = server.residentKiB();
+        const qint64 pid = server.pid();
+        const auto status = [pid](const char *key) {
+            QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+            if (!f.open(QIODevice::ReadOnly))
+                return -1.0;
+            for (const QByteArray &line : f.readAll().split('\n'))
+                if (line.startsWith(key))
+                    return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
+            return -1.0;
+        };
+        const double peakOne = status("VmHWM:"), anonBefore = status("RssAnon:");
         ObjectWriter w;
         const QJsonObject request{{"id", 1}, {"call", "TServerMethods1.StokAraGetir"},
                                   {"params", QJsonArray{terms.last().first, w.write(&session)}}};
         const quint16 port = server.port();
+        std::atomic<bool> running{true};
+        double anonPeak = 0;
+        std::thread sampler([&] {
+            while (running) {
+                anonPeak = std::max(anonPeak, status("RssAnon:"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
         QThreadPool pool;
         pool.setMaxThreadCount(50);
         QList<QFuture<qsizetype>> clients;
@@ -325,11 +346,15 @@ int main(int argc, char *argv[])
         int full = 0;
         for (QFuture<qsizetype> &c : clients)
             full += c.result() > 1000000 ? 1 : 0;
-        std::printf("\n## Server memory (VmRSS / VmHWM of the server process)\n\n");
-        std::printf("after the searches above, one at a time: peak %.0f MB; resident %.0f MB before the next step\n",
-                    peakOne / 1024.0, before / 1024.0);
-        std::printf("50 clients searching \"%s\" at once: %d of 50 full replies, the last after %.0f ms; peak %.0f MB\n",
-                    qPrintable(terms.last().first), full, ms(t), server.peakResidentKiB() / 1024.0);
+        const double storm = ms(t);
+        running = false;
+        sampler.join();
+        std::printf("\n## Server memory (MB)\n\n");
+        std::printf("after the searches above, one at a time: peak VmRSS %.0f; anonymous memory %.0f at rest\n", peakOne,
+                    anonBefore);
+        std::printf("50 clients searching \"%s\" at once: %d of 50 full replies, the last after %.0f ms;"
+                    " anonymous memory at most %.0f, peak VmRSS %.0f\n",
+                    qPrintable(terms.last().first), full, storm, anonPeak, status("VmHWM:"));
         std::fflush(stdout);
     }
 

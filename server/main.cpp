@@ -14,6 +14,7 @@
 #include <QHostAddress>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -27,6 +28,12 @@ int fail(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // Buffers of a megabyte and more (item lists are tens of megabytes) get
+    // pages of their own that go back to the system when freed. glibc would
+    // otherwise raise this threshold after the first such free and keep the
+    // memory in each thread's arena: with many clients the process then holds
+    // a list's worth per arena long after the replies have left.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     // Pictures are drawn with text, which needs a GUI application; the server
     // runs headless, so the platform is always the off-screen one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
