@@ -252,7 +252,13 @@ int main(int argc, char *argv[])
                                  "TERMOSTAT", "BUJI", "RULMAN", "AMORTISOR", "BALATA", "DISKI", "ARKA", "ON",
                                  "FILTRESI", "FREN", "CLIO", "TOYOTA"};
     QList<QPair<QString, int>> terms;
+    // Searches named after the size are used as given (the same ones on two
+    // catalogue sizes); otherwise the closest to 100, 2 000 and 20 000 rows.
     (void)Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
+        for (int i = 2; i < argc; ++i)
+            terms.append({QString::fromLocal8Bit(argv[i]), 0});
+        if (!terms.isEmpty())
+            return;
         for (int target : {100, 2000, 20000}) {
             int rows = 0;
             const QString term = pickTerm(proxy, session, candidates, target, &rows);
