@@ -9,6 +9,7 @@
 #include "identity.h"
 #include "messages.h"
 #include "session.h"
+#include "textinput.h"
 #include "utils.h"
 
 #include <QCheckBox>
@@ -24,19 +25,6 @@
 
 namespace {
 const char *const kWrongLogin = "Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !";
-
-// Input is forced to upper case as it is typed (Turkish rules: i -> İ).
-void forceUpperCase(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString upper = QLocale(QLocale::Turkish).toUpper(text);
-        if (upper != text) {
-            const int pos = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(pos);
-        }
-    });
-}
 }
 
 Tgirisform::Tgirisform(QWidget *owner, DSConnection *bagim_, Session *Bilgim_)

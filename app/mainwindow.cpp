@@ -137,6 +137,7 @@ void TForm1::buildSearchBar(QVBoxLayout *root)
     m_busyPlace = new QHBoxLayout; // the subsystems' busy animations
     Panel2->addLayout(m_busyPlace);
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"));
+    musteritus->setObjectName("musteritus");
     musteritus->setVisible(false);
     Panel2->addWidget(musteritus);
     root->addLayout(Panel2);
@@ -204,6 +205,11 @@ QAbstractButton *TForm1::searchButton() const
 QAbstractButton *TForm1::clearButton() const
 {
     return SpeedButton1;
+}
+
+QAbstractButton *TForm1::customerButton() const
+{
+    return musteritus;
 }
 
 QAction *TForm1::menuItem(const QString &objectName) const

@@ -65,6 +65,7 @@ public:
     QLineEdit *searchBox() const override { return araedit; }
     QAbstractButton *searchButton() const override;
     QAbstractButton *clearButton() const override;
+    QAbstractButton *customerButton() const override;
     QAction *menuItem(const QString &objectName) const override;
     QWidget *place(const QString &name) const override { return m_places.value(name); }
     QWidget *dialogOwner() const override { return const_cast<TForm1 *>(this); }

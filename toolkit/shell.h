@@ -34,6 +34,9 @@ public:
     virtual QLineEdit *searchBox() const = 0;
     virtual QAbstractButton *searchButton() const = 0;
     virtual QAbstractButton *clearButton() const = 0;
+    // The search bar's "Başka Cari Seç" (`musteritus`): the window shows it to
+    // representatives after login; the representative's tools handle its click.
+    virtual QAbstractButton *customerButton() const = 0;
     // An item of the general menu by object name ("M1", "N4", "WebSiteItem", "R1").
     virtual QAction *menuItem(const QString &objectName) const = 0;
 

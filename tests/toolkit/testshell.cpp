@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,6 +32,9 @@ TestShell::TestShell()
     m_bar->addWidget(temizle);
     m_bar->addWidget(ara);
     m_bar->addWidget(araedit, 1);
+    musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"));
+    musteritus->setVisible(false);
+    m_bar->addWidget(musteritus);
     root->addLayout(m_bar);
     tabs = new QTabWidget;
     root->addWidget(tabs, 1);
@@ -97,6 +101,11 @@ QAbstractButton *TestShell::searchButton() const
 QAbstractButton *TestShell::clearButton() const
 {
     return temizle;
+}
+
+QAbstractButton *TestShell::customerButton() const
+{
+    return musteritus;
 }
 
 QAction *TestShell::menuItem(const QString &objectName) const

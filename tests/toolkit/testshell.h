@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 class ShellTabs;
@@ -31,6 +32,7 @@ public:
     QTabWidget *tabs;
     QLineEdit *araedit;
     QToolButton *ara, *temizle;
+    QPushButton *musteritus;
     QMenu *menu;
 
     // Shapes every subsystem for the session's customer type, as after login.
@@ -47,6 +49,7 @@ public:
     QLineEdit *searchBox() const override { return araedit; }
     QAbstractButton *searchButton() const override;
     QAbstractButton *clearButton() const override;
+    QAbstractButton *customerButton() const override;
     QAction *menuItem(const QString &objectName) const override;
     QWidget *place(const QString &name) const override { return m_places.value(name); }
     QWidget *dialogOwner() const override { return const_cast<TestShell *>(this); }
