@@ -94,7 +94,7 @@ Tgirisform::Tgirisform(QWidget *owner, DSConnection *bagim_, Session *Bilgim_)
 
     OfferUpdate = [this](int version) { DefaultOfferUpdate(this, bagim, version); };
     ShowRequestForm = [this] { DefaultShowRequestForm(this); };
-    ChooseCustomer = [] {}; // the representative's customer choice comes with its own window
+    ChooseCustomer = [] { return true; }; // the opener gives the representative's choice
 
     FormCreate();
     adi->setFocus();
@@ -274,8 +274,10 @@ void Tgirisform::evaluate(bool success, const Outcome &outcome)
             // Every connection from now on, and every clone, presents the session.
             Bilgim->setToken(outcome.token);
             bagim->Params["SessionToken"] = outcome.token;
-            if (isRepresentative(customerTypeOf(account.MusteriTipi())))
-                ChooseCustomer();
+            if (isRepresentative(customerTypeOf(account.MusteriTipi())) && !ChooseCustomer()) {
+                Button1->setEnabled(true); // ready for another attempt
+                return;
+            }
             accept();
             return;
         }

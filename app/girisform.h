@@ -35,7 +35,10 @@ public:
     // The steps that leave this dialog for another window; tests replace them.
     std::function<void(int version)> OfferUpdate;
     std::function<void()> ShowRequestForm;
-    std::function<void()> ChooseCustomer;
+    // A representative's customer choice: true when a customer was chosen and
+    // the login completes; false leaves the dialog open (the choice ended the
+    // process, or could not be shown and said why).
+    std::function<bool()> ChooseCustomer;
 
     void Button1Click();
     void Button2Click();

@@ -252,6 +252,8 @@ void TForm1::FormCreate()
 bool TForm1::showLoginDialog()
 {
     Tgirisform dialog(this, &bagc, &sbilgi);
+    if (chooseCustomer)
+        dialog.ChooseCustomer = chooseCustomer;
     return Seams::instance().execDialog(&dialog) == QDialog::Accepted;
 }
 

@@ -75,6 +75,9 @@ public:
 
     // Login step; tests replace it to skip the dialog.
     std::function<bool()> loginDialog;
+    // The representative's customer choice inside the login (the program
+    // gives it); true when a customer was chosen.
+    std::function<bool()> chooseCustomer;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -9,6 +9,7 @@
 #include "oncekisiparisler.h"
 #include "raporform.h"
 #include "requests.h"
+#include "reptools.h"
 #include "stocklists.h"
 
 Subsystems installSubsystems(TForm1 &form)
@@ -22,6 +23,7 @@ Subsystems installSubsystems(TForm1 &form)
     s.requests = new Requests(form, form.context(), &form);
     s.balances = new BakiyelerTab(form, form.context(), &form);
     s.reports = new Raporlar(form, form.context(), &form);
+    s.rep = new RepTools(form, form.context(), form.sbilgi, &form);
 
     // Item entry adds to and changes the basket; the basket opens item entry on a line.
     BasketTab *basket = s.basket;
@@ -45,5 +47,14 @@ Subsystems installSubsystems(TForm1 &form)
     BakiyelerTab *balances = s.balances;
     QObject::connect(orders, &PreviousOrdersTab::orderBalancesRequested, balances,
                      [balances] { guarded([balances] { balances->SipariBakiyeleriniz1Click(); }); });
+    // The representative's customer choice: inside the login, and from
+    // "Başka Cari Seç", after which the views follow the new customer.
+    RepTools *rep = s.rep;
+    form.chooseCustomer = [rep] { return rep->ChooseCustomer(); };
+    QObject::connect(rep, &RepTools::customerChanged, &form, [&form, basket, catalogue] {
+        form.AnaBilgiAl();
+        basket->SepetGorunumYenile();
+        catalogue->clearForCustomerChange();
+    });
     return s;
 }

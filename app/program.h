@@ -11,6 +11,7 @@ class Requests;
 class Content;
 class BakiyelerTab;
 class Raporlar;
+class RepTools;
 
 struct Subsystems {
     StockLists *catalogue = nullptr;
@@ -21,6 +22,7 @@ struct Subsystems {
     Content *content = nullptr;
     BakiyelerTab *balances = nullptr;
     Raporlar *reports = nullptr;
+    RepTools *rep = nullptr;
 };
 
 Subsystems installSubsystems(TForm1 &form);

@@ -275,6 +275,18 @@ void StockLists::SpeedButton1Click()
     araedit->setFocus();
 }
 
+void StockLists::clearForCustomerChange()
+{
+    m_search->supersede(); // a search still running priced its rows for the previous customer
+    if (stok.Active())
+        stok.EmptyDataSet();
+    sstoklistesi->setCount(0);
+    sstoklistesi->activate();
+    QLineEdit *araedit = m_shell.searchBox();
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
 LoadSteps<TableData> StockLists::searchSteps()
 {
     cxGrid1->clearFilter();

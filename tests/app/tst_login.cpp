@@ -30,6 +30,8 @@ private slots:
     void typedTurkishIMatchesStoredI();
     void unknownWorkstationShowsRequestForm();
     void outdatedClientSeesUpdateFirst();
+    void representativeChoosesBeforeTheDialogCloses_data();
+    void representativeChoosesBeforeTheDialogCloses();
     void serverDown();
     void oneAttemptAtATime();
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<TestServer> m_server;
     DSConnection m_connection;
     Session m_session;
+    bool m_customerChosen = true; // what the scripted customer choice answers
 };
 
 void TstLogin::initTestCase()
@@ -84,7 +87,10 @@ std::unique_ptr<TstLogin::Attempt> TstLogin::attempt(TestServer &server, const Q
     Attempt *raw = a.get();
     a->dialog->OfferUpdate = [raw](int v) { raw->steps << QStringLiteral("update %1").arg(v); };
     a->dialog->ShowRequestForm = [raw] { raw->steps << QStringLiteral("request"); };
-    a->dialog->ChooseCustomer = [raw] { raw->steps << QStringLiteral("customer"); };
+    a->dialog->ChooseCustomer = [this, raw] {
+        raw->steps << QStringLiteral("customer");
+        return m_customerChosen;
+    };
     a->dialog->adi->setText(user);
     a->dialog->sifre->setText(password);
     a->dialog->Button1Click();
@@ -238,6 +244,28 @@ void TstLogin::outdatedClientSeesUpdateFirst()
     setWorkstation(QStringLiteral("WS-NOBODY")); // unknown too: the update still comes first
     auto a = attempt(newer, QStringLiteral("DEMO"), QStringLiteral("1234"));
     QCOMPARE(a->steps, QStringList({"update 9", "request"}));
+}
+
+void TstLogin::representativeChoosesBeforeTheDialogCloses_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("customer chosen: logged in") << true;
+    // Not chosen: the choice ended the process, or could not be shown and said why.
+    QTest::newRow("no choice: the dialog stays") << false;
+}
+
+void TstLogin::representativeChoosesBeforeTheDialogCloses()
+{
+    QFETCH(bool, chosen);
+    FakeSeams seams;
+    setWorkstation(QStringLiteral("WS-TEMSILCI"));
+    m_customerChosen = chosen;
+    auto a = attempt(*m_server, QStringLiteral("TEMSILCI"), QStringLiteral("1111"));
+    m_customerChosen = true;
+    QCOMPARE(a->steps, QStringList{"customer"});
+    QCOMPARE(a->dialog->result() == QDialog::Accepted, chosen);
+    QVERIFY(seams.dialogs.isEmpty());
+    QCOMPARE(a->dialog->Button1->isEnabled(), !chosen);
 }
 
 void TstLogin::serverDown()
