@@ -85,6 +85,17 @@ QIcon badge(const QColor &colour)
     return QIcon(pm);
 }
 
+// The window tells every failure through the default error report, a
+// connection that did not open included. True when `r` failed.
+template <typename T>
+bool told(const CallResult<T> &r)
+{
+    if (r.ok())
+        return false;
+    ReportError(r.error().text);
+    return true;
+}
+
 double dayNumber(const QDate &d)
 {
     return wire::toDayNumber(QDateTime(d, QTime(0, 0)));
@@ -240,10 +251,8 @@ void Tseccari::showEvent(QShowEvent *event)
 bool Tseccari::SepetSayisiYaz()
 {
     const auto count = Call(*bag, Report::Direct, [&](TServerMethods1Client &proxy) { return proxy.SepetSayisi(bilgim->copy()); });
-    if (!count) {
-        count.reportError();
+    if (told(count))
         return false;
-    }
     sepettus->setText(basketCountCaption(count.value()));
     return true;
 }
@@ -255,10 +264,8 @@ bool Tseccari::TusSonuclari()
         if (const TTusSonuclari *t = proxy.TusSonuclariVer(bilgim->copy()))
             counts.Kopyala(*t);
     });
-    if (!fetched) {
-        fetched.reportError();
+    if (told(fetched))
         return false;
-    }
     for (const StatusCaption &s : statusCaptions(counts))
         findChild<QToolButton *>(QLatin1String(s.button))->setText(s.caption);
     return true;
@@ -270,10 +277,8 @@ void Tseccari::CariListele()
     auto rows = Call(*bag, Report::Direct, [&](TServerMethods1Client &proxy) {
         return std::move(*proxy.CariAra(bilgim->copy(), aranan));
     });
-    if (!rows) {
-        rows.reportError();
+    if (told(rows))
         return;
-    }
     load(std::move(rows.value()));
 }
 
@@ -282,10 +287,8 @@ void Tseccari::DurumaGoreListele(int n)
     auto rows = Call(*bag, Report::Direct, [&](TServerMethods1Client &proxy) {
         return std::move(*proxy.CariSepetVer(bilgim->copy(), n));
     });
-    if (!rows) {
-        rows.reportError();
+    if (told(rows))
         return;
-    }
     load(std::move(rows.value()));
 }
 
@@ -385,7 +388,9 @@ void Tseccari::RaporAc(int raporno, int carino, const QString &saticiadi, double
         // A stream shorter or longer than announced is not a whole report.
         return size != 0 && bytes.size() == size ? bytes : QByteArray();
     });
-    // A failed report is silent; a connection that did not open was reported.
+    // A failed report is silent; a connection that did not open is told.
+    if (pdf.notConnected())
+        ReportError(pdf.error().text);
     if (pdf && !pdf.value().isEmpty()) {
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(pdf.value()) != pdf.value().size() || !out.commit())
