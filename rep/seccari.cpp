@@ -8,7 +8,6 @@
 #include "session.h"
 #include "textinput.h"
 #include "utils.h"
-#include "wire.h"
 
 #include <QAction>
 #include <QFile>
@@ -94,11 +93,6 @@ bool told(const CallResult<T> &r)
         return false;
     ReportError(r.error().text);
     return true;
-}
-
-double dayNumber(const QDate &d)
-{
-    return wire::toDayNumber(QDateTime(d, QTime(0, 0)));
 }
 
 } // namespace
@@ -406,8 +400,8 @@ void Tseccari::C1Click()
     if (carino <= 0 || !tarihSec)
         return;
     const QString satici = cxGrid1->focusedValue(QStringLiteral("SATICISI")).toString();
-    if (const auto dates = tarihSec(false))
-        RaporAc(6, carino, satici, dayNumber(dates->tarih1), dayNumber(dates->tarih1));
+    if (const auto dates = tarihSec(this, false))
+        RaporAc(6, carino, satici, dates->tarih1, dates->tarih1);
 }
 
 void Tseccari::B1Click()
@@ -424,8 +418,8 @@ void Tseccari::CariAlSatTablosuSatcl1Click()
         return;
     const QString satici = cxGrid1->focusedValue(QStringLiteral("SATICISI")).toString();
     // The table of the row the representative clicked (not the session's customer).
-    if (const auto dates = tarihSec(true))
-        RaporAc(7, carino, satici, dayNumber(dates->tarih1), dayNumber(dates->tarih2));
+    if (const auto dates = tarihSec(this, true))
+        RaporAc(7, carino, satici, dates->tarih1, dates->tarih2);
 }
 
 void Tseccari::CariTopluAlacakVadeleri1Click()
@@ -433,6 +427,6 @@ void Tseccari::CariTopluAlacakVadeleri1Click()
     if (!tarihSec)
         return;
     const QString satici = receivablesRepresentative(bilgim->snapshot());
-    if (const auto dates = tarihSec(false))
-        RaporAc(6, 0, satici, dayNumber(dates->tarih1), dayNumber(dates->tarih1));
+    if (const auto dates = tarihSec(this, false))
+        RaporAc(6, 0, satici, dates->tarih1, dates->tarih1);
 }

@@ -5,7 +5,6 @@
 
 #include "clientdataset.h"
 
-#include <QDate>
 #include <QDialog>
 #include <functional>
 #include <optional>
@@ -21,12 +20,13 @@ class QToolButton;
 class QPushButton;
 class Session;
 
-// The dates a report is asked for; a one-date question gives the same day twice.
+// The dates a report is asked for, as day numbers (days since 30 December
+// 1899); a one-date question gives the same day twice.
 struct ReportDates {
-    QDate tarih1, tarih2;
+    double tarih1 = 0, tarih2 = 0;
 };
-// The date dialog: one date or two; nothing when the user closed it.
-using DateQuestion = std::function<std::optional<ReportDates>(bool twoDates)>;
+// The date dialog over `owner`: one date or two; nothing when the user closed it.
+using DateQuestion = std::function<std::optional<ReportDates>(QWidget *owner, bool twoDates)>;
 
 class Tseccari : public QDialog
 {

@@ -514,9 +514,11 @@ void TstSeccari::reportMenus()
     m_shell->sbilgi.update([type](TSonucBilgisi &s) { s.setMusteriTipi(type); });
     auto w = window();
     QList<bool> asked;
-    w->tarihSec = [&](bool two) {
+    w->tarihSec = [&](QWidget *owner, bool two) {
         asked << two;
-        return std::optional<ReportDates>(ReportDates{QDate(2026, 1, 1), QDate(2026, 1, 31)});
+        if (owner != w.get())
+            asked << false; // the dialog belongs over the window
+        return std::optional<ReportDates>(ReportDates{46023, 46053});
     };
     w->CariListele();
     QVERIFY(w->cxGrid1->focusRecord(1));
@@ -533,7 +535,7 @@ void TstSeccari::reportMenusWithoutRowOrDates()
 {
     auto w = window();
     int asked = 0;
-    w->tarihSec = [&](bool) {
+    w->tarihSec = [&](QWidget *, bool) {
         ++asked;
         return std::optional<ReportDates>(); // closed without a choice
     };
