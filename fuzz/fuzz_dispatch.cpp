@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     g_world = new World;
     QString error;
     g_world->db = db::open(QStringLiteral(":memory:"), QStringLiteral("fuzz"), &error);
-    if (!g_world->db.isOpen() || !seedDatabase(g_world->db, 40, 2, &error)) {
+    if (!g_world->db.isOpen() || !seedDatabase(g_world->db, 40, 2, 5, &error)) {
         std::fprintf(stderr, "fuzz_dispatch: %s\n", qPrintable(error));
         std::abort();
     }

@@ -172,14 +172,21 @@ int Access::customer(int carino) const
 
 QList<int> Access::customers() const
 {
-    const Principal &p = session();
-    if (!p.representative())
-        return {p.carino};
+    const CustomerScope scope = customerScope(QStringLiteral("c"));
     QList<int> out;
-    QSqlQuery q = db::run(m_db, QStringLiteral("SELECT carino FROM cari WHERE saticino = ? ORDER BY carino"), {p.saticino});
+    QSqlQuery q = db::run(m_db, QStringLiteral("SELECT c.carino FROM cari c WHERE %1 ORDER BY c.carino").arg(scope.where),
+                          {scope.value});
     while (q.next())
         out << q.value(0).toInt();
     return out;
+}
+
+Access::CustomerScope Access::customerScope(const QString &alias) const
+{
+    const Principal &p = session();
+    if (!p.representative())
+        return {alias + QStringLiteral(".carino = ?"), p.carino};
+    return {alias + QStringLiteral(".saticino = ?"), p.saticino};
 }
 
 // Which customer owns a numbered item. Statement documents (invoices and

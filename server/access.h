@@ -106,6 +106,13 @@ public:
     void representative() const;
     // Every customer the session may reach (a dealer: its own).
     QList<int> customers() const;
+    // The same as a condition on the customer table named `alias`, for
+    // queries over many customers: `where` holds one "?" for `value`.
+    struct CustomerScope {
+        QString where;
+        int value = 0;
+    };
+    CustomerScope customerScope(const QString &alias) const;
 
 private:
     const Principal &session() const;

@@ -21,7 +21,8 @@ const char *const kSchema[] = {
     " anagrup TEXT, altgrup TEXT, ozelkod TEXT,"
     " ind1 REAL NOT NULL DEFAULT 0, ind2 REAL NOT NULL DEFAULT 0, ind3 REAL NOT NULL DEFAULT 0, ind4 REAL NOT NULL DEFAULT 0,"
     " tlborc REAL NOT NULL DEFAULT 0, tlalacak REAL NOT NULL DEFAULT 0,"
-    " vadegecen INTEGER NOT NULL DEFAULT 0, vadetutar REAL NOT NULL DEFAULT 0)",
+    " vadegecen INTEGER NOT NULL DEFAULT 0, vadetutar REAL NOT NULL DEFAULT 0, vadegun INTEGER NOT NULL DEFAULT 30)",
+    "CREATE INDEX IF NOT EXISTS cari_satici ON cari(saticino)", // a representative's customers
     "CREATE TABLE IF NOT EXISTS kullanici ("
     " sirano INTEGER PRIMARY KEY, adi TEXT NOT NULL UNIQUE, sifre TEXT NOT NULL,"
     " carino INTEGER NOT NULL REFERENCES cari(carino), musteritipi INTEGER NOT NULL,"
@@ -94,6 +95,7 @@ const char *const kSchema[] = {
 // Columns added after the first release, for databases made before them.
 const char *const kAddedColumns[][3] = {
     {"siparis", "anahtar", "ALTER TABLE siparis ADD COLUMN anahtar TEXT"},
+    {"cari", "vadegun", "ALTER TABLE cari ADD COLUMN vadegun INTEGER NOT NULL DEFAULT 30"}, // payment term in days
 };
 
 // After the added columns exist.

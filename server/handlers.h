@@ -118,7 +118,6 @@ QJsonArray BakiyeFiyatDegistir(CallContext &, const CallArgs &);
 QJsonArray RaporAlinanSiparisler(CallContext &, const CallArgs &);
 QJsonArray RaporEnCokSatilanStoklar(CallContext &, const CallArgs &);
 // Main-window content
-QJsonArray SepetSayisi(CallContext &, const CallArgs &);
 QJsonArray KayanYaziGetir(CallContext &, const CallArgs &);
 QJsonArray BalonGetir(CallContext &, const CallArgs &);
 QJsonArray AcilisReklamAdet(CallContext &, const CallArgs &);
@@ -131,4 +130,9 @@ QJsonArray CariDurumVer(CallContext &, const CallArgs &);
 QJsonArray BannerResimVer(CallContext &, const CallArgs &);
 QJsonArray BannerResimVer2(CallContext &, const CallArgs &);
 QJsonArray BannerResimVer3(CallContext &, const CallArgs &);
+// Representative's tools
+QJsonArray CariAra(CallContext &, const CallArgs &);
+QJsonArray CariSepetVer(CallContext &, const CallArgs &);
+QJsonArray TusSonuclariVer(CallContext &, const CallArgs &);
+QJsonArray SepetSayisi(CallContext &, const CallArgs &);
 } // namespace handlers

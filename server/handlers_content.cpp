@@ -1,5 +1,5 @@
-// What the main window shows besides the lists: basket count, ticker, badges,
-// banners and the announcements, which are also the opening screens.
+// What the main window shows besides the lists: ticker, badges, banners and
+// the announcements, which are also the opening screens.
 #include "database.h"
 #include "handlers.h"
 
@@ -31,12 +31,6 @@ QJsonArray banner(CallContext &ctx, int place)
 }
 
 } // namespace
-
-QJsonArray SepetSayisi(CallContext &ctx, const CallArgs &a)
-{
-    const Caller c = ctx.access.caller(a.session(0));
-    return QJsonArray{db::scalar(ctx.db, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = ?"), {c.carino}).toInt()};
-}
 
 QJsonArray KayanYaziGetir(CallContext &ctx, const CallArgs &)
 {

@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         const bool fresh = !db::createSchema(d, &error) || !db::isSeeded(d);
-        if (!seedDatabase(d, opt.items, opt.extraDealers, &error))
+        if (!seedDatabase(d, opt.items, opt.extraDealers, opt.repCustomers, &error))
             return fail(QStringLiteral("Veritabanı hazırlanamadı: %1").arg(error));
         int upgraded = 0;
         if (!upgradePasswords(d, &upgraded, &error))

@@ -31,6 +31,7 @@ bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *err
     const QCommandLineOption dbPath(QStringLiteral("db"), QStringLiteral("Database file (default ~/.local/share/zerdaoto/zerda-demo.sqlite)."), QStringLiteral("PATH"));
     const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Catalogue size when a new database is seeded (default 20000)."), QStringLiteral("N"));
     const QCommandLineOption dealers(QStringLiteral("extra-dealers"), QStringLiteral("Seed N more dealer accounts BAYI0001... (password 1234) into a new database."), QStringLiteral("N"));
+    const QCommandLineOption repCustomers(QStringLiteral("rep-customers"), QStringLiteral("Seed N more customers of the representative TEMSILCI into a new database (default 100)."), QStringLiteral("N"));
     const QCommandLineOption version(QStringLiteral("expected-version"), QStringLiteral("Client version the server expects (stored; default 8)."), QStringLiteral("N"));
     const QCommandLineOption reg(QStringLiteral("register"), QStringLiteral("Register workstation ID for the account named by the next argument, then exit."), QStringLiteral("WORKSTATION_ID"));
     const QCommandLineOption ifNew(QStringLiteral("if-unregistered"), QStringLiteral("With --register: leave a workstation that already has an account as it is."));
@@ -44,7 +45,7 @@ bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *err
     const QCommandLineOption loginFailures(QStringLiteral("login-failures"), QStringLiteral("Failed logins per workstation or account before it is locked for 5 minutes (default 5)."), QStringLiteral("N"));
     const QCommandLineOption largeReplies(QStringLiteral("large-replies"), QStringLiteral("Item lists written or sent at once; more wait their turn (default 4)."), QStringLiteral("N"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every call with its duration to stderr."));
-    p.addOptions({address, port, httpPort, dbPath, items, dealers, version, reg, ifNew, setPassword, generate, tlsCert, tlsKey,
+    p.addOptions({address, port, httpPort, dbPath, items, dealers, repCustomers, version, reg, ifNew, setPassword, generate, tlsCert, tlsKey,
                   maxConnections, idle, sessionIdle, loginFailures, largeReplies, verbose});
     p.addPositionalArgument(QStringLiteral("ARGUMENT"), QStringLiteral("With --register: the account's user name; with --set-password: the password."), QStringLiteral("[ARGUMENT]"));
     if (!p.parse(arguments)) {
@@ -71,6 +72,7 @@ bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *err
         sessionMinutes = out->limits.sessionIdleSeconds / 60;
     if (!number(port, 0, 65535, &portValue) || !number(httpPort, 0, 65535, &httpValue)
         || !number(items, 1, 10000000, &out->items) || !number(dealers, 0, 100000, &out->extraDealers)
+        || !number(repCustomers, 0, 100000, &out->repCustomers)
         || !number(version, 0, 1000000, &out->expectedVersion)
         || !number(maxConnections, 1, 100000, &out->limits.maxConnections)
         || !number(idle, 1, 24 * 3600, &idleSeconds) || !number(sessionIdle, 1, 365 * 24 * 60, &sessionMinutes)

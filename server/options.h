@@ -26,6 +26,7 @@ struct ServerOptions {
     QString dbPath;          // default: XDG data folder, zerdaoto/zerda-demo.sqlite
     int items = 20000;       // catalogue size of a new database
     int extraDealers = 0;    // load tests: more dealer accounts in a new database
+    int repCustomers = 100;  // customers of Murat Kaya (TEMSILCI) beyond 1001 and 1002 in a new database
     int expectedVersion = -1; // -1: keep the stored setting
     QString registerId;      // --register ID USER
     QString registerUser;

@@ -6,6 +6,7 @@
 #include "seed_account.h"
 #include "seed_content.h"
 #include "seedrandom.h"
+#include "seed_rep.h"
 #include "textfold.h"
 
 #include <QDateTime>
@@ -287,7 +288,7 @@ QString itemSearchText(const QStringList &fields)
     return words.join(QLatin1Char(' '));
 }
 
-bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
+bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, int repCustomers, QString *error)
 {
     if (!db::createSchema(d, error) || !createAccountSchema(d, error))
         return false;
@@ -302,6 +303,7 @@ bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error)
         seedBasket(d, items);
         seedRequests(d);
         seedAccount(d, items);
+        seedRepCustomers(d, items, repCustomers);
         db::setSetting(d, QStringLiteral("beklenensurum"), QStringLiteral("8"));
         seedContent(d);
         db::setSetting(d, QStringLiteral("tohum"), QStringLiteral("1"));

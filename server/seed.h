@@ -6,8 +6,9 @@
 #include <QString>
 
 // Creates the schema and, when the database is new, fills it with `items`
-// catalogue items (and `extraDealers` more dealer accounts) in one transaction.
-bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, QString *error);
+// catalogue items (and `extraDealers` more dealer accounts, `repCustomers`
+// more customers of the representative TEMSILCI) in one transaction.
+bool seedDatabase(QSqlDatabase &d, int items, int extraDealers, int repCustomers, QString *error);
 
 // Stores a new password (as a hash) for the account with that user name.
 bool setPassword(QSqlDatabase &d, const QString &userName, const QString &password, QString *error);

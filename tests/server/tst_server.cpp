@@ -763,7 +763,7 @@ void TestStandInServer::killAfterOrder()
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparis")).toInt(), ordersBefore + 1);
     QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM siparissatir WHERE siparis = (SELECT MAX(idno) FROM siparis)")).toInt(),
              dbValue(d, QStringLiteral("SELECT satirsayisi FROM siparis ORDER BY idno DESC LIMIT 1")).toInt());
-    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE sec = 1")).toInt(), 0);
+    QCOMPARE(dbValue(d, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE sec = 1 AND carino = 1001")).toInt(), 0);
 }
 
 void TestStandInServer::webSite_data()
