@@ -4,6 +4,7 @@
 #include "bakiyesiparisler.h"
 #include "banners.h"
 #include "baskettab.h"
+#include "baskettotals.h"
 #include "clientfixture.h"
 #include "content.h"
 #include "datagrid.h"
@@ -12,6 +13,8 @@
 #include "gifresim.h"
 #include "marquee.h"
 #include "oncekisiparisler.h"
+#include "numfmt.h"
+#include "seccari.h"
 #include "shelltab.h"
 #include "stocklists.h"
 #include "stokayarinti.h"
@@ -19,6 +22,9 @@
 #include "tumsiparisler.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
@@ -38,6 +44,8 @@ private slots:
     void startupLoadFillsTheWindow();
     void stockListShowsTheOrderMovementsOfAnItem();
     void previousOrdersOpenTheBalances();
+    void changingCustomerRefreshesTheViews_data();
+    void changingCustomerRefreshesTheViews();
 };
 
 // Searches for an item and focuses its row in the stock list; false when it is not listed.
@@ -272,6 +280,70 @@ void TstProgram::previousOrdersOpenTheBalances()
     client.subsystems.orders->SipariBakiyeleriniz1->trigger(); // "Sipariş Bakiyeleriniz"
     QCOMPARE(shown, QList<int>{open});
     QVERIFY(seams.errors.isEmpty());
+}
+
+void TstProgram::changingCustomerRefreshesTheViews_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("another customer") << 1002;
+    QTest::newRow("the same customer again") << 1001;
+}
+
+void TstProgram::changingCustomerRefreshesTheViews()
+{
+    QFETCH(int, chosen);
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server, QStringLiteral("TEMSILCI"));
+    StockLists *lists = client.subsystems.catalogue;
+    BasketTab *basket = client.subsystems.basket;
+    client.show(basket->ssepet);
+    QCOMPARE(basket->sepet.RecordCount(), 4); // 1001's basket
+    client.search(QStringLiteral("FREN"));
+    QVERIFY(lists->stok.RecordCount() > 0);
+    QVERIFY(client.form->musteritus->isVisibleTo(client.form.get()));
+
+    // The representative lists his customers and chooses one.
+    int listed = 0;
+    seams.onDialog = [&](QDialog *d) {
+        auto *w = qobject_cast<Tseccari *>(d);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->CariListele();
+        listed = w->CARILER.RecordCount();
+        for (int r = 0; r < listed; ++r)
+            if (w->cxGrid1->focusRecord(r) && w->cxGrid1->focusedValue(QStringLiteral("CARINO")).toInt() == chosen)
+                break;
+        w->CariSec();
+        return w->result();
+    };
+    client.form->musteritus->click();
+    QVERIFY(listed > 2);
+    QVERIFY(seams.errors.isEmpty());
+
+    QSqlQuery q(server.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT cariadi, carikod, (SELECT COUNT(*) FROM sepet WHERE carino = c.carino)"
+                                  " FROM cari c WHERE carino = %1").arg(chosen)) && q.next());
+    const TSonucBilgisi s = client.form->sbilgi.snapshot();
+    QCOMPARE(s.CARINO(), chosen);
+    QCOMPARE(s.carikod(), q.value(1).toString());
+    // Header
+    QCOMPARE(client.form->cariadilbl->text(), q.value(0).toString());
+    QCOMPARE(client.form->kullanicilbl->text(), QStringLiteral("TEMSILCI"));
+    QVERIFY(client.form->saticilbl->text().startsWith(s.SaticiAdi() + QStringLiteral(" Telefonu: ")));
+    // Basket: the new customer's lines, caption and totals
+    const int lines = q.value(2).toInt();
+    QCOMPARE(basket->sepet.RecordCount(), lines);
+    QCOMPARE(basket->ssepet->caption(), ShellTab::captionFor(QStringLiteral("Sepet"), lines));
+    QCOMPARE(basket->geneltoplaml->text(), formatFloat(moneyFormat(), basketTotals(basket->sepet).genel));
+    if (lines > 0)
+        QCOMPARE(basket->sepet.FieldByName(QStringLiteral("CARINO")).AsInteger(), chosen);
+    // Stock list: emptied, "0=Stok Listesi", current, the search box ready
+    QCOMPARE(lists->stok.RecordCount(), 0);
+    QCOMPARE(lists->sstoklistesi->caption(), QStringLiteral("0=Stok Listesi"));
+    QVERIFY(lists->sstoklistesi->isCurrent());
+    QCOMPARE(client.form->araedit->selectedText(), QStringLiteral("FREN"));
 }
 
 QTEST_MAIN(TstProgram)
