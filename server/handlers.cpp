@@ -54,6 +54,7 @@ const QHash<QString, Handler> &handlerTable()
         {QStringLiteral("CariAra"), &CariAra},
         {QStringLiteral("CariSepetVer"), &CariSepetVer},
         {QStringLiteral("TusSonuclariVer"), &TusSonuclariVer},
+        {QStringLiteral("RaporGetir"), &RaporGetir},
         {QStringLiteral("KayanYaziGetir"), &KayanYaziGetir},
         {QStringLiteral("BalonGetir"), &BalonGetir},
         {QStringLiteral("AcilisReklamAdet"), &AcilisReklamAdet},

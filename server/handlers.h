@@ -135,4 +135,5 @@ QJsonArray CariAra(CallContext &, const CallArgs &);
 QJsonArray CariSepetVer(CallContext &, const CallArgs &);
 QJsonArray TusSonuclariVer(CallContext &, const CallArgs &);
 QJsonArray SepetSayisi(CallContext &, const CallArgs &);
+QJsonArray RaporGetir(CallContext &, const CallArgs &);
 } // namespace handlers
