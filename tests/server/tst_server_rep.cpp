@@ -3,11 +3,15 @@
 #include "testclient.h"
 #include "testserver.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
 #include <access.h>
 #include <errors.h>
 #include <proxy.h>
+#include <wire.h>
+
+#include <cmath>
 
 namespace {
 
@@ -32,6 +36,27 @@ QSet<int> dbCarinos(QSqlDatabase d, const QString &sql)
         while (q.next())
             out.insert(q.value(0).toInt());
     return out;
+}
+
+// The document's title as the PDF's information dictionary holds it: UTF-16
+// with a byte-order mark, parentheses and backslashes escaped.
+bool hasTitle(const QByteArray &pdf, const QString &title)
+{
+    QByteArray utf16("\xfe\xff");
+    for (QChar c : title)
+        utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
+    QByteArray escaped;
+    for (char b : utf16) {
+        if (b == '(' || b == ')' || b == '\\')
+            escaped += '\\';
+        escaped += b;
+    }
+    return pdf.contains("/Title (" + escaped + ")");
+}
+
+int pageCount(const QByteArray &pdf)
+{
+    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 QString errorOf(const std::function<void()> &call)
@@ -66,10 +91,17 @@ private slots:
     void basketFigure();
     void representativeReachesOnlyItsCustomers();
     void dealerReachesNoCustomerList();
+    void reports_data();
+    void reports();
+    void reportOfAllCustomersIsLonger();
+    void reportRefusals_data();
+    void reportRefusals();
 
 private:
     TableData search(const TestSession &s, const QString &text);
     TableData byStatus(const TestSession &s, int n);
+    // The report's bytes; the announced size must match them.
+    QByteArray report(const TestSession &s, int raporno, int carino, const QString &saticiadi, double t1, double t2);
 
     std::unique_ptr<TestServer> m_server;
     TestSession m_rep, m_otherRep, m_demo;
@@ -306,6 +338,96 @@ void TstServerRep::dealerReachesNoCustomerList()
     const QString refused = QString::fromUtf8(kRefusedText);
     QCOMPARE(errorOf([&] { proxy.CariAra(m_demo.copy(), QString()); }), refused);
     QCOMPARE(errorOf([&] { proxy.CariSepetVer(m_demo.copy(), 2); }), refused);
+}
+
+QByteArray TstServerRep::report(const TestSession &s, int raporno, int carino, const QString &saticiadi, double t1, double t2)
+{
+    auto c = s.connect();
+    TServerMethods1Client proxy(c.get());
+    qint64 size = -1;
+    QIODevice *stream = proxy.RaporGetir(raporno, raporno, s->Sirano(), carino, saticiadi, t1, t2, size);
+    if (!stream || !stream->seek(0))
+        return {};
+    const QByteArray bytes = stream->readAll();
+    return bytes.size() == size ? bytes : QByteArray("size differs");
+}
+
+void TstServerRep::reports_data()
+{
+    QTest::addColumn<int>("raporno");
+    QTest::addColumn<int>("carino");
+    QTest::addColumn<QString>("saticiadi");
+    QTest::addColumn<int>("days"); // second date after the first
+    QTest::addColumn<QString>("title");
+    QTest::newRow("6: a customer's summary") << 6 << 1001 << "Murat Kaya" << 0 << "Cari Özeti";
+    QTest::newRow("6: receivables, every representative") << 6 << 0 << "." << 0 << "Cari Toplu Alacak Vadeleri";
+    QTest::newRow("6: receivables, by user name") << 6 << 0 << "TEMSILCI" << 0 << "Cari Toplu Alacak Vadeleri";
+    QTest::newRow("7: a customer by representative") << 7 << 1101 << "Murat Kaya" << 120
+                                                     << "Cari Alış Satış Tablosu (Satıcılı)";
+    QTest::newRow("7: dates given backwards") << 7 << 1101 << "Murat Kaya" << -120 << "Cari Alış Satış Tablosu (Satıcılı)";
+}
+
+void TstServerRep::reports()
+{
+    QFETCH(int, raporno);
+    QFETCH(int, carino);
+    QFETCH(QString, saticiadi);
+    QFETCH(int, days);
+    QFETCH(QString, title);
+    const double today = std::floor(wire::toDayNumber(QDateTime::currentDateTime()));
+    const double first = days < 0 ? today : today - days;
+    const QByteArray pdf = report(m_rep, raporno, carino, saticiadi, first, first + days);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QVERIFY(pdf.contains("/FontFile"));
+    QVERIFY(hasTitle(pdf, title));
+    QVERIFY(pageCount(pdf) >= 1);
+}
+
+void TstServerRep::reportOfAllCustomersIsLonger()
+{
+    // Every order of his hundred customers runs over more pages than one customer's.
+    const double today = std::floor(wire::toDayNumber(QDateTime::currentDateTime()));
+    const QByteArray one = report(m_rep, 7, 1101, QStringLiteral("Murat Kaya"), today - 120, today);
+    const QByteArray all = report(m_rep, 7, 0, QStringLiteral("."), today - 120, today);
+    QCOMPARE(pageCount(one), 1);
+    QVERIFY(pageCount(all) > 3);
+    // An empty period is still a document.
+    const QByteArray none = report(m_rep, 7, 1101, QStringLiteral("Murat Kaya"), today + 400, today + 410);
+    QCOMPARE(pageCount(none), 1);
+}
+
+void TstServerRep::reportRefusals_data()
+{
+    QTest::addColumn<QString>("pc");
+    QTest::addColumn<int>("raporno");
+    QTest::addColumn<int>("carino");
+    QTest::addColumn<double>("tarih");
+    QTest::addColumn<QString>("error");
+    const QString refused = QString::fromUtf8(kRefusedText);
+    QTest::newRow("another representative's customer") << kRepPc << 6 << 1005 << 46000.0 << refused;
+    QTest::newRow("her customer in report 7") << kRepPc << 7 << 1005 << 46000.0 << refused;
+    QTest::newRow("no such customer") << kRepPc << 6 << 999999 << 46000.0 << refused;
+    QTest::newRow("a dealer, its own customer") << kDemoPc << 6 << 1001 << 46000.0 << refused;
+    QTest::newRow("a dealer, all customers") << kDemoPc << 6 << 0 << 46000.0 << refused;
+    QTest::newRow("unknown report") << kRepPc << 5 << 1001 << 46000.0 << "Bilinmeyen rapor: 5";
+    QTest::newRow("date out of the calendar") << kRepPc << 6 << 1001 << 1e300 << "Geçersiz tarih";
+    QTest::newRow("before the first year") << kRepPc << 7 << 0 << -1e6 << "Geçersiz tarih";
+}
+
+void TstServerRep::reportRefusals()
+{
+    QFETCH(QString, pc);
+    QFETCH(int, raporno);
+    QFETCH(int, carino);
+    QFETCH(double, tarih);
+    QFETCH(QString, error);
+    const TestSession &s = pc == kRepPc ? m_rep : m_demo;
+    auto c = s.connect();
+    TServerMethods1Client proxy(c.get());
+    qint64 size = 0;
+    QCOMPARE(errorOf([&] { proxy.RaporGetir(raporno, raporno, s->Sirano(), carino, QStringLiteral("."), tarih, tarih, size); }),
+             error);
 }
 
 QTEST_MAIN(TstServerRep)
