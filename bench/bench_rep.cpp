@@ -3,80 +3,29 @@
 // (header, basket and stock list refreshed), end to end in the real windows
 // against the stand-in server on loopback. See docs/performance.md.
 
-#include "async.h"
+#include "benchsupport.h"
 #include "baskettab.h"
-#include "callframe.h"
 #include "datagrid.h"
-#include "mainwindow.h"
 #include "program.h"
 #include "reptools.h"
-#include "seams.h"
 #include "seccari.h"
 #include "shelltab.h"
 #include "stocklists.h"
-#include "testclient.h"
-#include "testserver.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
-#include <algorithm>
-#include <cstdio>
 
 namespace {
 
 constexpr int kRuns = 9;
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 double worst(const QList<double> &v)
 {
     return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
-void waitForLoads()
-{
-    while (pendingBackgroundTasks() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-}
-
-// Seams that answer instead of a person: no dialog may block a benchmark.
-struct QuietSeams : Seams {
-    int messageDialog(const MessageRequest &r) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
-        return 1;
-    }
-    void plainMessage(const QString &t) override { std::fprintf(stderr, "message: %s\n", qPrintable(t)); }
-    void errorReport(const QString &t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
-    int execDialog(QDialog *) override { return 0; }
-    void terminate(int) override {}
-};
-
-void login(TForm1 &form, const QString &workstation, const QString &user)
-{
-    const auto token = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
-        QString t;
-        if (proxy.OturumAc(workstation, user, demoPassword(user), t) == 1)
-            form.sbilgi.Kopyala(*proxy.BuyukGetir(workstation));
-        return t;
-    });
-    form.sbilgi.setToken(token.valueOr(QString()));
-    form.bagc.Params["SessionToken"] = token.valueOr(QString());
 }
 
 void row(const char *what, int rows, const QList<double> &runs)
@@ -117,7 +66,7 @@ int main(int argc, char *argv[])
     TForm1 form;
     form.bagc.Params["Port"] = QString::number(server.port());
     const Subsystems installed = installSubsystems(form);
-    login(form, QStringLiteral("BENCH-REP"), QStringLiteral("TEMSILCI"));
+    benchLogin(form, QStringLiteral("BENCH-REP"), QStringLiteral("TEMSILCI"));
     form.resize(1600, 900);
     form.show();
     form.ShapeForCustomerType(form.context().customerType());

@@ -80,13 +80,15 @@ inline bool startBenchServer(TestServer &server, const QString &prefix, int item
     return true;
 }
 
-// Logs in as DEMO on the workstation BENCH-WS, as the login dialog does.
-inline void benchLogin(TForm1 &form)
+// Logs in as DEMO on the workstation BENCH-WS (or as `user` on `workstation`),
+// as the login dialog does.
+inline void benchLogin(TForm1 &form, const QString &workstation = QStringLiteral("BENCH-WS"),
+                       const QString &user = QStringLiteral("DEMO"))
 {
     const auto token = Call(form.bagc, Report::Final, [&](TServerMethods1Client &proxy) {
         QString t;
-        if (proxy.OturumAc(QStringLiteral("BENCH-WS"), QStringLiteral("DEMO"), demoPassword(QStringLiteral("DEMO")), t) == 1)
-            form.sbilgi.Kopyala(*proxy.BuyukGetir(QStringLiteral("BENCH-WS")));
+        if (proxy.OturumAc(workstation, user, demoPassword(user), t) == 1)
+            form.sbilgi.Kopyala(*proxy.BuyukGetir(workstation));
         return t;
     });
     form.sbilgi.setToken(token.valueOr(QString()));
