@@ -89,6 +89,7 @@ void TstReliability::overLimitClosed()
 {
     QFETCH(QByteArray, bytes);
     const int lines = dbValue(m_server->db(), QStringLiteral("SELECT COUNT(*) FROM sepet")).toInt();
+    const int demoLines = dbValue(m_server->db(), QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = 1001")).toInt();
     {
         RawClient raw(m_server->port());
         QVERIFY(raw.hello(m_demo.token).value("session").toBool());
@@ -101,7 +102,7 @@ void TstReliability::overLimitClosed()
     QCOMPARE(dbValue(m_server->db(), QStringLiteral("SELECT COUNT(*) FROM sepet")).toInt(), lines);
     auto c = m_demo.connect();
     TServerMethods1Client proxy(c.get());
-    QCOMPARE(proxy.SepetVer2(1001)->rowCount(), lines);
+    QCOMPARE(proxy.SepetVer2(1001)->rowCount(), demoLines);
 }
 
 void TstReliability::textAtTheLimitServed()
