@@ -5,6 +5,8 @@
 #include "pricing.h"
 #include "textfold.h"
 
+#include <algorithm>
+
 #include <baglantiu.h>
 #include <tabledata.h>
 
@@ -42,8 +44,8 @@ TableData customerTable()
 
 // The session's customers (a representative's assigned ones), narrowed by
 // `where` (on cari `c`, one "?" at most for `value`), with their basket lines
-// and orders by state; only those whose code, name or city hold every word.
-TableData listCustomers(CallContext &ctx, const QString &where, const QVariant &value, const QStringList &words)
+// and orders by state.
+TableData listCustomers(CallContext &ctx, const QString &where, const QVariant &value)
 {
     const Access::CustomerScope scope = ctx.access.customerScope(QStringLiteral("c"));
     QSqlQuery q(ctx.db);
@@ -58,30 +60,23 @@ TableData listCustomers(CallContext &ctx, const QString &where, const QVariant &
         " FROM cari c LEFT JOIN satici s ON s.saticino = c.saticino"
         " LEFT JOIN (SELECT o.carino, SUM(o.durum = %1) alindi, SUM(o.durum = %2) onaylandi, SUM(o.durum = %3) goruldu,"
         "   SUM(o.durum = %4) hazirlandi, SUM(o.durum = %5) parcali"
-        "   FROM siparis o JOIN cari c ON c.carino = o.carino WHERE %6 GROUP BY o.carino) o ON o.carino = c.carino"
+        "   FROM siparis o JOIN cari c ON c.carino = o.carino WHERE %6 %7 GROUP BY o.carino) o ON o.carino = c.carino"
         " WHERE %6 %7 ORDER BY c.cariadi, c.carino")
         .arg(Alindi).arg(Onaylandi).arg(Goruldu).arg(Hazirlandi).arg(ParcaliHazirlandi)
         .arg(scope.where, where);
     if (!q.prepare(sql))
         throw CallError(QStringLiteral("Cari listesi okunamadı"));
-    q.addBindValue(scope.value);
-    q.addBindValue(scope.value);
-    if (value.isValid())
-        q.addBindValue(value);
+    for (int twice = 0; twice < 2; ++twice) { // the order counts and the list itself
+        q.addBindValue(scope.value);
+        if (value.isValid())
+            q.addBindValue(value);
+    }
     if (!q.exec())
         throw CallError(QStringLiteral("Cari listesi okunamadı"));
 
     TableData t = customerTable();
     const auto text = [&q](int i) { return q.value(i).toString(); };
     while (q.next()) {
-        if (!words.isEmpty()) {
-            const QString searched = foldText(text(1) + u' ' + text(2) + u' ' + text(9));
-            bool all = true;
-            for (const QString &w : words)
-                all = all && searched.contains(w);
-            if (!all)
-                continue;
-        }
         const int r = t.appendRow();
         const double bakiye = round2(q.value(4).toDouble());
         const Rates rates{q.value(12).toDouble(), q.value(13).toDouble(), q.value(14).toDouble(), q.value(15).toDouble()};
@@ -131,7 +126,21 @@ QJsonArray CariAra(CallContext &ctx, const CallArgs &a)
 {
     // Folded, so "ışık", "işik", "IŞIK" and "ISIK" meet; an empty text lists all.
     const QStringList words = foldText(a.text(1)).split(u' ', Qt::SkipEmptyParts);
-    return QJsonArray{ctx.table(listCustomers(ctx, QString(), QVariant(), words), false)};
+    if (words.isEmpty())
+        return QJsonArray{ctx.table(listCustomers(ctx, QString(), QVariant()), false)};
+    // The words are matched on three columns first, so the full rows are read
+    // only for the customers found.
+    const Access::CustomerScope scope = ctx.access.customerScope(QStringLiteral("c"));
+    QSqlQuery q = db::run(ctx.db, QStringLiteral("SELECT c.carino, c.carikod || ' ' || c.cariadi || ' ' || COALESCE(c.sehir, '')"
+                                                 " FROM cari c WHERE %1").arg(scope.where), {scope.value});
+    QStringList found;
+    while (q.next()) {
+        const QString searched = foldText(q.value(1).toString());
+        if (std::all_of(words.cbegin(), words.cend(), [&](const QString &w) { return searched.contains(w); }))
+            found << QString::number(q.value(0).toInt());
+    }
+    const QString where = found.isEmpty() ? QStringLiteral("AND 0") : QStringLiteral("AND c.carino IN (%1)").arg(found.join(u','));
+    return QJsonArray{ctx.table(listCustomers(ctx, where, QVariant()), false)};
 }
 
 QJsonArray CariSepetVer(CallContext &ctx, const CallArgs &a)
@@ -139,13 +148,13 @@ QJsonArray CariSepetVer(CallContext &ctx, const CallArgs &a)
     const int n = a.integer(1);
     if (n == 1)
         return QJsonArray{ctx.table(
-            listCustomers(ctx, QStringLiteral("AND EXISTS (SELECT 1 FROM sepet b WHERE b.carino = c.carino)"), QVariant(), {}),
+            listCustomers(ctx, QStringLiteral("AND EXISTS (SELECT 1 FROM sepet b WHERE b.carino = c.carino)"), QVariant()),
             false)};
     if (n < 2 || n > 7)
         throw CallError(QStringLiteral("Geçersiz sipariş durumu: %1").arg(n));
     return QJsonArray{ctx.table(
         listCustomers(ctx, QStringLiteral("AND EXISTS (SELECT 1 FROM siparis o WHERE o.carino = c.carino AND o.durum = ?)"),
-                      kStateOfStatus[n], {}),
+                      kStateOfStatus[n]),
         false)};
 }
 
