@@ -2,6 +2,7 @@
 // state, the board's counters and the basket figure.
 #include "database.h"
 #include "handlers.h"
+#include "orderlines.h"
 #include "pricing.h"
 #include "textfold.h"
 
@@ -13,9 +14,6 @@
 namespace handlers {
 
 namespace {
-
-// Order states as siparis.durum stores them.
-enum OrderState { Alindi = 0, Goruldu = 1, Onaylandi = 2, ParcaliHazirlandi = 3, Hazirlandi = 4, SevkEdildi = 5 };
 
 // The board's status numbers 2 to 7 and the order states they list (1 is the basket).
 constexpr int kStateOfStatus[] = {-1, -1, Alindi, Onaylandi, Goruldu, ParcaliHazirlandi, Hazirlandi, SevkEdildi};

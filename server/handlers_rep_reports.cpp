@@ -3,6 +3,7 @@
 // the orders of a customer (0: of all his customers) by representative.
 #include "database.h"
 #include "handlers.h"
+#include "orderlines.h"
 #include "pdfdoc.h"
 #include "pricing.h"
 
@@ -18,13 +19,7 @@ namespace handlers {
 
 namespace {
 
-const char *const kStateNames[] = {"Alındı", "Görüldü", "Onaylandı", "Parçalı Hazırlandı", "Hazırlandı", "Sevk Edildi"};
-constexpr int kStates = 6;
-
-QString stateName(int durum)
-{
-    return durum >= 0 && durum < kStates ? QString::fromUtf8(kStateNames[durum]) : QString::number(durum);
-}
+constexpr int kStates = SevkEdildi + 1;
 
 // Table cells carry the bare figure (the header says TL), fields the unit too.
 QString amount(double value)
@@ -97,6 +92,7 @@ struct Order {
     QString carikod, cariadi;
     double tarih = 0;
     int durum = 0;
+    QString state;  // the state's name
     QString satici; // who placed it: a representative's name, empty for the dealer itself
     int lines = 0;
     double ordered = 0, delivered = 0;
@@ -110,8 +106,9 @@ QList<Order> orders(CallContext &ctx, const Scope &scope, double from, double un
     binds << from << until;
     QSqlQuery q = query(ctx.db, QStringLiteral(
         "SELECT o.idno, c.carikod, c.cariadi, o.tarih, o.durum, CASE WHEN k.musteritipi IN (1, 2) THEN s.adi END,"
-        " l.miktar, l.teslimmiktar, l.birimfiyat, l.kdv, l.ind1, l.ind2, l.ind3, l.ind4"
+        " l.miktar, l.teslimmiktar, l.birimfiyat, l.kdv, l.ind1, l.ind2, l.ind3, l.ind4, COALESCE(d.adi, o.durum)"
         " FROM siparis o JOIN cari c ON c.carino = o.carino JOIN siparissatir l ON l.siparis = o.idno"
+        " LEFT JOIN siparisdurum d ON d.sirano = o.durum"
         " LEFT JOIN kullanici k ON k.sirano = o.veren LEFT JOIN satici s ON s.saticino = k.saticino"
         " WHERE %1 AND o.tarih >= ? AND o.tarih < ? ORDER BY o.tarih, o.idno").arg(scope.where), binds);
     QList<Order> out;
@@ -119,7 +116,7 @@ QList<Order> orders(CallContext &ctx, const Scope &scope, double from, double un
         const qint64 idno = q.value(0).toLongLong();
         if (out.isEmpty() || out.last().idno != idno)
             out.append({idno, q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(), q.value(4).toInt(),
-                        q.value(5).toString(), 0, 0, 0});
+                        q.value(14).toString(), q.value(5).toString(), 0, 0, 0});
         Order &o = out.last();
         const Rates rates{q.value(10).toDouble(), q.value(11).toDouble(), q.value(12).toDouble(), q.value(13).toDouble()};
         const double price = q.value(8).toDouble(), vat = q.value(9).toDouble();
@@ -141,7 +138,7 @@ const QList<PdfDoc::Column> kOrderColumns = {
 
 QStringList orderRow(const Order &o)
 {
-    return {dateText(o.tarih), QString::number(o.idno), stateName(o.durum), QString::number(o.lines),
+    return {dateText(o.tarih), QString::number(o.idno), o.state, QString::number(o.lines),
             amount(o.ordered), amount(o.delivered), amount(round2(o.ordered - o.delivered))};
 }
 
@@ -196,8 +193,10 @@ QByteArray customerSummary(CallContext &ctx, int carino, const QString &saticiad
             sum[o.durum] = round2(sum[o.durum] + o.ordered);
         }
     QList<QStringList> states;
-    for (int s = 0; s < kStates; ++s)
-        states.append({stateName(s), QString::number(count[s]), amount(sum[s])});
+    QSqlQuery names = query(ctx.db, QStringLiteral("SELECT sirano, adi FROM siparisdurum ORDER BY sirano"), {});
+    while (names.next())
+        if (const int s = names.value(0).toInt(); s >= 0 && s < kStates)
+            states.append({names.value(1).toString(), QString::number(count[s]), amount(sum[s])});
     doc.addHeading(QStringLiteral("Siparişler"));
     doc.addTable({{QStringLiteral("Durum"), PdfDoc::Text, 3}, {QStringLiteral("Adet"), PdfDoc::Number, 1},
                   {QStringLiteral("Tutar (TL, KDV dahil)"), PdfDoc::Number, 2}},

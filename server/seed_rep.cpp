@@ -1,11 +1,13 @@
 #include "seed_rep.h"
 
 #include "database.h"
+#include "itemoffer.h"
+#include "orderlines.h"
 #include "passwords.h"
+#include "seedrandom.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <cmath>
 #include <wire.h>
@@ -66,34 +68,21 @@ QString text(const char *s)
     return QString::fromUtf8(s);
 }
 
-class Rng
+template <class T, size_t N>
+const T &pick(Gen &g, const T (&a)[N])
 {
-public:
-    explicit Rng(quint32 seed) : m_rng(seed) {}
-    int below(int n) { return n <= 0 ? 0 : int(m_rng.bounded(quint32(n))); }
-    bool chance(double p) { return m_rng.generateDouble() < p; }
-    double unit() { return m_rng.generateDouble(); }
-    template <class T, size_t N>
-    const T &pick(const T (&a)[N]) { return a[below(int(N))]; }
-    QString digits(int n)
-    {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s.append(QChar(u'0' + below(10)));
-        return s;
-    }
-    int state()
-    {
-        int roll = below(100);
-        for (const auto &w : kStateWeights)
-            if ((roll -= w[1]) < 0)
-                return w[0];
-        return 5;
-    }
+    return a[g.below(int(N))];
+}
 
-private:
-    QRandomGenerator m_rng;
-};
+// An order's state, by the weights above.
+int orderState(Gen &g)
+{
+    int roll = g.below(100);
+    for (const auto &w : kStateWeights)
+        if ((roll -= w[1]) < 0)
+            return w[0];
+    return 5;
+}
 
 QSqlQuery prepared(QSqlDatabase &d, const char *sql)
 {
@@ -115,7 +104,7 @@ void exec(QSqlQuery &q, std::initializer_list<QVariant> binds)
 
 void seedRepCustomers(QSqlDatabase &d, int items, int repCustomers)
 {
-    Rng g(20261210u);
+    Gen g(20261210u);
     const double now = wire::toDayNumber(QDateTime::currentDateTime());
     const double today = std::floor(now);
 
@@ -151,15 +140,16 @@ void seedRepCustomers(QSqlDatabase &d, int items, int repCustomers)
     // Lines and basket lines get the price the customer gets (as the lists show it).
     QSqlQuery line = prepared(d,
         "INSERT INTO siparissatir (siparis, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3, ind4,"
-        " k, veren, sepettarihi, teslimmiktar)"
-        " SELECT ?, s.stokno, s.barkod, s.adi, ?, CASE WHEN s.k > 0 AND c.tip <> 4 THEN s.kampfiyat ELSE s.listefiyat END,"
-        " s.kdv, CASE WHEN s.k > 0 AND c.tip <> 4 THEN 0 ELSE c.ind1 END, CASE WHEN s.k > 0 AND c.tip <> 4 THEN 0 ELSE c.ind2 END,"
-        " 0, 0, CASE WHEN c.tip <> 4 THEN s.k ELSE 0 END, ?, ?, ? FROM stok s, cari c WHERE s.stokno = ? AND c.carino = ?");
+        " k, veren, sepettarihi, teslimmiktar) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery basket = prepared(d,
         "INSERT INTO sepet (carino, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3, ind4, k, sec, veren, tarih)"
-        " SELECT c.carino, s.stokno, s.barkod, s.adi, ?, CASE WHEN s.k > 0 AND c.tip <> 4 THEN s.kampfiyat ELSE s.listefiyat END,"
-        " s.kdv, CASE WHEN s.k > 0 AND c.tip <> 4 THEN 0 ELSE c.ind1 END, CASE WHEN s.k > 0 AND c.tip <> 4 THEN 0 ELSE c.ind2 END,"
-        " 0, 0, CASE WHEN c.tip <> 4 THEN s.k ELSE 0 END, ?, ?, ? FROM stok s, cari c WHERE s.stokno = ? AND c.carino = ?");
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const auto offer = [&d](int stokno, int carino) {
+        Offer o;
+        if (!offerFor(d, stokno, carino, &o))
+            throw CallError(QStringLiteral("Temsilci verisi yazılamadı"));
+        return o;
+    };
 
     struct Share {
         int saticino, count;
@@ -170,10 +160,10 @@ void seedRepCustomers(QSqlDatabase &d, int items, int repCustomers)
         bool firstOfRep = true;
         for (int n = 0; n < share.count; ++n) {
             ++carino;
-            const City &city = g.pick(kCities);
+            const City &city = pick(g, kCities);
             const QString ilce = text(city.districts[g.below(3)]);
-            const QString name = text(g.pick(kNames)) + u' ' + text(g.pick(kTrades)) + u' ' + text(g.pick(kForms));
-            const QString person = text(g.pick(kFirstNames)) + u' ' + text(g.pick(kSurnames));
+            const QString name = text(pick(g, kNames)) + u' ' + text(pick(g, kTrades)) + u' ' + text(pick(g, kForms));
+            const QString person = text(pick(g, kFirstNames)) + u' ' + text(pick(g, kSurnames));
             const QString phone = QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(city.area), g.digits(3), g.digits(2), g.digits(2));
             const QString mail = QStringLiteral("siparis%1@bayi.example.com").arg(carino);
             const int tip = g.chance(0.1) ? 3 : g.chance(0.05) ? 4 : 0;
@@ -184,14 +174,14 @@ void seedRepCustomers(QSqlDatabase &d, int items, int repCustomers)
             const int overdue = bakiye > 0 && g.chance(0.25) ? 5 + g.below(85) : 0;
             exec(cari, {carino, QStringLiteral("120.%1.%2").arg(QLatin1String(city.plate)).arg(carino % 1000, 3, 10, QLatin1Char('0')),
                         name, tip, share.saticino, text(city.name), ilce,
-                        text(g.pick(kStreets)) + QStringLiteral(" No: %1").arg(1 + g.below(150)),
+                        text(pick(g, kStreets)) + QStringLiteral(" No: %1").arg(1 + g.below(150)),
                         ilce + QStringLiteral(" / ") + text(city.name), QStringLiteral("Türkiye"), phone,
                         g.chance(0.4) ? QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(city.area), g.digits(3), g.digits(2), g.digits(2)) : QString(),
                         QStringLiteral("05%1 %2 %3 %4").arg(g.digits(2), g.digits(3), g.digits(2), g.digits(2)),
                         g.chance(0.5) ? phone.left(phone.size() - 1) + u'9' : QString(), QString(), mail, mail, person,
-                        ilce, g.digits(10), QStringLiteral("OTOMOTİV"), text(g.pick(kGroups)), tip == 0 ? QStringLiteral("A") : QStringLiteral("B"),
+                        ilce, g.digits(10), QStringLiteral("OTOMOTİV"), text(pick(g, kGroups)), tip == 0 ? QStringLiteral("A") : QStringLiteral("B"),
                         ind1, ind2, 0.0, 0.0, borc, std::round(100 * (borc - bakiye)) / 100, overdue,
-                        overdue ? std::round(bakiye * (0.2 + 0.6 * g.unit()) * 100) / 100 : 0.0, g.pick(kTerms)});
+                        overdue ? std::round(bakiye * (0.2 + 0.6 * g.unit()) * 100) / 100 : 0.0, pick(g, kTerms)});
             const int veren = repUser.value(share.saticino);
             if (firstOfRep && share.saticino > 2) {
                 // The new representatives' accounts, their first customer as the default one.
@@ -206,7 +196,7 @@ void seedRepCustomers(QSqlDatabase &d, int items, int repCustomers)
             if (n < 6 || g.chance(0.6)) {
                 const int orders = 1 + g.below(6);
                 for (int o = 0; o < orders; ++o) {
-                    const int state = o == 0 && n < 6 ? n : g.state(); // every state at every representative
+                    const int state = o == 0 && n < 6 ? n : orderState(g); // every state at every representative
                     const double when = std::min(today - g.below(90) + (9 * 60 + g.below(500)) / 1440.0, now);
                     const QVariantList carrier = carriers.isEmpty() ? QVariantList{1, 1} : carriers[g.below(int(carriers.size()))];
                     const int lines = 1 + g.below(4);
@@ -215,14 +205,25 @@ void seedRepCustomers(QSqlDatabase &d, int items, int repCustomers)
                     for (int l = 0; l < lines; ++l) {
                         const double qty = 1 + g.below(10);
                         const double delivered = state == 5 ? qty : state == 3 && l % 2 == 0 ? std::floor(qty / 2) : 0;
-                        exec(line, {idno, qty, veren, when - 0.01, delivered, 1 + g.below(items), carino});
+                        const int stokno = 1 + g.below(items);
+                        const Offer o = offer(stokno, carino);
+                        exec(line, {idno, stokno, o.barkod, o.adi, qty, o.price, o.vat, o.rates[0], o.rates[1], o.rates[2],
+                                    o.rates[3], o.k, veren, when - 0.01, delivered});
                     }
+                    storeOrderTotals(d, idno);
                 }
             }
             // A started basket for one customer in five.
             if (g.chance(0.2))
-                for (int l = 1 + g.below(5); l > 0; --l)
-                    exec(basket, {double(1 + g.below(6)), g.chance(0.5) ? 1 : 0, veren, today - g.below(5), 1 + g.below(items), carino});
+                for (int l = 1 + g.below(5); l > 0; --l) {
+                    const double qty = 1 + g.below(6);
+                    const int sec = g.chance(0.5) ? 1 : 0;
+                    const double when = today - g.below(5);
+                    const int stokno = 1 + g.below(items);
+                    const Offer o = offer(stokno, carino);
+                    exec(basket, {carino, stokno, o.barkod, o.adi, qty, o.price, o.vat, o.rates[0], o.rates[1], o.rates[2],
+                                  o.rates[3], o.k, sec, veren, when});
+                }
         }
     }
 }
