@@ -11,6 +11,7 @@
 #include "requests.h"
 #include "reptools.h"
 #include "stocklists.h"
+#include "tarihsec.h"
 
 Subsystems installSubsystems(TForm1 &form)
 {
@@ -47,6 +48,7 @@ Subsystems installSubsystems(TForm1 &form)
     BakiyelerTab *balances = s.balances;
     QObject::connect(orders, &PreviousOrdersTab::orderBalancesRequested, balances,
                      [balances] { guarded([balances] { balances->SipariBakiyeleriniz1Click(); }); });
+
     // The representative's customer choice: inside the login, and from
     // "Başka Cari Seç", after which the views follow the new customer.
     RepTools *rep = s.rep;
@@ -56,5 +58,17 @@ Subsystems installSubsystems(TForm1 &form)
         basket->SepetGorunumYenile();
         catalogue->clearForCustomerChange();
     });
+    // "Bakiyelerini Göster" on a listed customer: his balances on the main
+    // connection, the choice staying open beneath. The report items ask their
+    // dates with the reports' date dialog.
+    QObject::connect(rep, &RepTools::balancesRequested, balances, [&form, balances](int carino) {
+        guarded([&form, balances, carino] { balances->showForCustomer(form.bagc, form.sbilgi.snapshot(), carino); });
+    });
+    rep->tarihSec = [](QWidget *owner, bool twoDates) -> std::optional<ReportDates> {
+        ReportDates d;
+        if (!TarihSor(owner, twoDates, &d.tarih1, &d.tarih2))
+            return std::nullopt;
+        return d;
+    };
     return s;
 }

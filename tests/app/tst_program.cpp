@@ -3,6 +3,7 @@
 #include "announcements.h"
 #include "bakiyesiparisler.h"
 #include "banners.h"
+#include "bakiyesiparisler.h"
 #include "baskettab.h"
 #include "baskettotals.h"
 #include "clientfixture.h"
@@ -46,6 +47,7 @@ private slots:
     void previousOrdersOpenTheBalances();
     void changingCustomerRefreshesTheViews_data();
     void changingCustomerRefreshesTheViews();
+    void customerChoiceOpensTheCustomersBalances();
 };
 
 // Searches for an item and focuses its row in the stock list; false when it is not listed.
@@ -344,6 +346,35 @@ void TstProgram::changingCustomerRefreshesTheViews()
     QCOMPARE(lists->sstoklistesi->caption(), QStringLiteral("0=Stok Listesi"));
     QVERIFY(lists->sstoklistesi->isCurrent());
     QCOMPARE(client.form->araedit->selectedText(), QStringLiteral("FREN"));
+}
+
+void TstProgram::customerChoiceOpensTheCustomersBalances()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server, QStringLiteral("TEMSILCI"));
+    // "Bakiyelerini Göster" on 1002 while the session works for 1001.
+    QList<int> balancesOf;
+    seams.onDialog = [&](QDialog *d) {
+        if (auto *b = qobject_cast<Tbakiyesiparisler *>(d)) {
+            balancesOf << b->bilgi.CARINO();
+            return int(QDialog::Rejected);
+        }
+        auto *w = qobject_cast<Tseccari *>(d);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->CariListele();
+        for (int r = 0; r < w->CARILER.RecordCount(); ++r)
+            if (w->cxGrid1->focusRecord(r) && w->cxGrid1->focusedValue(QStringLiteral("CARINO")).toInt() == 1002)
+                break;
+        w->B1->trigger();
+        return int(QDialog::Rejected);
+    };
+    client.form->musteritus->click();
+    QCOMPARE(balancesOf, QList<int>{1002});
+    QCOMPARE(client.form->sbilgi.snapshot().CARINO(), 1001); // the session's customer stays
+    QVERIFY(seams.errors.isEmpty());
 }
 
 QTEST_MAIN(TstProgram)
