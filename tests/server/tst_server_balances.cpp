@@ -249,8 +249,14 @@ void TestServerBalances::ordersReport()
         customers << t->intValue(r, t->indexOf("CARINO"));
         names << t->stringValue(r, t->indexOf("SATICIADI"));
     }
-    // Murat Kaya's customers only.
-    QCOMPARE(customers, (QSet<qint64>{1001, 1002}));
+    // Murat Kaya's customers only, the demo ones among them.
+    QSqlQuery mine(m_server.db());
+    QVERIFY(mine.exec("SELECT carino FROM cari WHERE saticino = 1"));
+    QSet<qint64> his;
+    while (mine.next())
+        his << mine.value(0).toLongLong();
+    QVERIFY(customers.contains(1001) && customers.contains(1002));
+    QVERIFY(his.contains(customers));
     QCOMPARE(names, QSet<QString>{"Murat Kaya"});
     QCOMPARE(t->fields()[t->indexOf("IDNO")].type, FieldType::Float);
     QCOMPARE(t->fields()[t->indexOf("TARIH")].type, FieldType::DateTime);
@@ -271,7 +277,8 @@ void TestServerBalances::ordersReportOfOneDay()
     QVERIFY(q.exec("SELECT tarih FROM siparis WHERE carino = 1002 ORDER BY tarih DESC LIMIT 1"));
     QVERIFY(q.next());
     const double day = std::floor(q.value(0).toDouble());
-    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM siparis WHERE carino IN (1001, 1002) AND tarih >= %1 AND tarih < %2")
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM siparis WHERE carino IN (SELECT carino FROM cari WHERE saticino = 1)"
+                                  " AND tarih >= %1 AND tarih < %2")
                        .arg(day).arg(day + 1)));
     QVERIFY(q.next());
     const TestSession rep = login(kTemsilci);
@@ -302,7 +309,7 @@ void TestServerBalances::soldItemsReport()
     }
     QSqlQuery q(m_server.db());
     QVERIFY(q.exec("SELECT SUM(l.miktar - l.kapanan) FROM siparissatir l JOIN siparis o ON o.idno = l.siparis"
-                   " WHERE o.carino IN (1003, 1004, 1005)"));
+                   " WHERE o.carino IN (SELECT carino FROM cari WHERE saticino = 2)"));
     QVERIFY(q.next());
     QCOMPARE(total, q.value(0).toDouble());
 }
