@@ -48,6 +48,7 @@ private slots:
     void failedNewItemsKeepTheirRows();
     void secondShowingWhileLoadingLoadsOnceMore();
     void clearEmptiesTheList();
+    void customerChangeDropsARunningSearch();
     void wideAndNarrow_data();
     void wideAndNarrow();
     void roleColumns_data();
@@ -261,6 +262,24 @@ void TstStockLists::clearEmptiesTheList()
     QCOMPARE(m_lists->sstoklistesi->caption(), QStringLiteral("Stok Listesi"));
     QVERIFY(m_lists->sstoklistesi->isCurrent());
     QVERIFY(m_shell->araedit->text().isEmpty());
+}
+
+// A search still running when the representative picks another customer
+// priced its rows for the previous one: they must not fill the list after it.
+void TstStockLists::customerChangeDropsARunningSearch()
+{
+    m_reply = [] {
+        QThread::msleep(300);
+        return itemPacket(3);
+    };
+    m_shell->araedit->setText(QStringLiteral("FREN"));
+    m_lists->araeditEnter();
+    QVERIFY(m_lists->searching());
+    m_lists->clearForCustomerChange();
+    QVERIFY(waitForBackgroundTasks());
+    QCOMPARE(m_lists->stok.RecordCount(), 0);
+    QCOMPARE(m_lists->sstoklistesi->caption(), QStringLiteral("0=Stok Listesi"));
+    QVERIFY(m_seams->dialogs.isEmpty() && m_seams->errors.isEmpty());
 }
 
 void TstStockLists::wideAndNarrow_data()
