@@ -17,6 +17,7 @@ namespace handlers {
 
 namespace {
 
+// The item lists' columns. writeItemRow writes its values in this order.
 TableData itemTable()
 {
     using T = FieldType;
