@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <charconv>
 #include <cstring>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -86,7 +87,16 @@ private:
         return true;
     }
 
-    bool string(QString *out)
+    // The previous text of a column, as it stood in the input: a list sorted
+    // by name repeats units, groups, brands and discount texts row after row,
+    // and a repeat shares the text instead of decoding and allocating again.
+    struct LastText {
+        const char *at = nullptr;
+        qsizetype size = -1;
+        QString value;
+    };
+
+    bool string(QString *out, LastText *last = nullptr)
     {
         if (p >= e || *p != '"')
             return fail("metin bekleniyordu");
@@ -100,7 +110,14 @@ private:
         if (p >= e)
             return fail("metin bitmedi");
         if (*p == '"') { // no escapes: the common case
-            *out = QString::fromUtf8(start, p - start);
+            const qsizetype size = p - start;
+            if (last && last->size == size && std::memcmp(last->at, start, size_t(size)) == 0) {
+                *out = last->value;
+            } else {
+                *out = QString::fromUtf8(start, size);
+                if (last)
+                    *last = {start, size, *out};
+            }
             ++p;
             return true;
         }
@@ -314,8 +331,9 @@ private:
         if (p < e && *p == ']') {
             ++p;
         } else {
+            std::vector<LastText> last(size_t(t.columnCount()));
             for (;;) {
-                if (!row(t))
+                if (!row(t, last))
                     return false;
                 ws();
                 if (p < e && *p == ',') {
@@ -334,7 +352,7 @@ private:
         return true;
     }
 
-    bool row(TableData &t)
+    bool row(TableData &t, std::vector<LastText> &last)
     {
         if (!expect('['))
             return false;
@@ -356,7 +374,7 @@ private:
             case FieldType::String:
             case FieldType::Blob: {
                 QString s;
-                if (*p != '"' || !string(&s))
+                if (*p != '"' || !string(&s, type == FieldType::String ? &last[size_t(c)] : nullptr))
                     return fail("metin hücre bekleniyordu");
                 if (type == FieldType::String)
                     t.setString(r, c, s);

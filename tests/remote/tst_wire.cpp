@@ -40,6 +40,7 @@ private slots:
     void specialTextsRoundTrip_data();
     void specialTextsRoundTrip();
     void referenceToAnotherType();
+    void repeatedTextsOfAColumn();
 };
 
 static QJsonValue viaText(const QJsonValue &v)
@@ -543,6 +544,28 @@ void TstWire::specialTextsRoundTrip()
     for (const TableData *back : {&viaQt, &parsed.tables[0]}) {
         QCOMPARE(back->stringValue(0, 0), text);
         QCOMPARE(back->stringValue(0, 1), text + text);
+    }
+}
+
+// The client's reader shares a text that repeats the one above it in the same
+// column; texts of the same length that differ, or equal texts in other
+// columns, must each come back as written.
+void TstWire::repeatedTextsOfAColumn()
+{
+    const QStringList column{"ADET", "ADET", "TAKM", "ADET", "", "", "ĞİŞ", "ÜÇÖ", "A\"B", "A\"B", "A\"C", "ADET"};
+    TableData t({{"BIRIM", FieldType::String}, {"MARKA", FieldType::String}});
+    for (int i = 0; i < column.size(); ++i) {
+        const int r = t.appendRow();
+        t.setString(r, 0, column[i]);
+        t.setString(r, 1, column[column.size() - 1 - i]);
+    }
+    ParsedFrame parsed;
+    QString error;
+    QVERIFY2(parseFrameJson(wire::encodeTableText(t, true), &parsed, &error), qPrintable(error));
+    QCOMPARE(int(parsed.tables.size()), 1);
+    for (int i = 0; i < column.size(); ++i) {
+        QCOMPARE(parsed.tables[0].stringValue(i, 0), column[i]);
+        QCOMPARE(parsed.tables[0].stringValue(i, 1), column[column.size() - 1 - i]);
     }
 }
 
