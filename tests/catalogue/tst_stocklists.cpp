@@ -58,6 +58,7 @@ private slots:
 private:
     std::unique_ptr<FakeSeams> m_seams;
     QList<FakeWireServer::Call> searches() const;
+    void startSlowSearch(); // "FREN", answered after 300 ms
     std::unique_ptr<FakeWireServer> m_server;
     std::unique_ptr<TestShell> m_shell;
     StockLists *m_lists = nullptr;
@@ -167,7 +168,7 @@ void TstStockLists::searchWithNoRows()
     QVERIFY(m_seams->dialogs.isEmpty());
 }
 
-void TstStockLists::araWhileSearchingDoesNothing()
+void TstStockLists::startSlowSearch()
 {
     m_reply = [] {
         QThread::msleep(300);
@@ -175,6 +176,11 @@ void TstStockLists::araWhileSearchingDoesNothing()
     };
     m_shell->araedit->setText(QStringLiteral("FREN"));
     m_lists->araeditEnter();
+}
+
+void TstStockLists::araWhileSearchingDoesNothing()
+{
+    startSlowSearch();
     QVERIFY(m_lists->searching());
     m_lists->SpeedButton2Click();
     m_lists->SpeedButton1Click();
@@ -268,12 +274,7 @@ void TstStockLists::clearEmptiesTheList()
 // priced its rows for the previous one: they must not fill the list after it.
 void TstStockLists::customerChangeDropsARunningSearch()
 {
-    m_reply = [] {
-        QThread::msleep(300);
-        return itemPacket(3);
-    };
-    m_shell->araedit->setText(QStringLiteral("FREN"));
-    m_lists->araeditEnter();
+    startSlowSearch();
     QVERIFY(m_lists->searching());
     m_lists->clearForCustomerChange();
     QVERIFY(waitForBackgroundTasks());
