@@ -319,16 +319,7 @@ int main(int argc, char *argv[])
     // cost: every connection maps the database file, and the same file page
     // mapped by 50 connections counts 50 times in VmRSS, not in memory used.
     {
-        const qint64 pid = server.pid();
-        const auto status = [pid](const char *key) {
-            QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-            if (!f.open(QIODevice::ReadOnly))
-                return -1.0;
-            for (const QByteArray &line : f.readAll().split('\n'))
-                if (line.startsWith(key))
-                    return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
-            return -1.0;
-        };
+        const auto status = [&server](const char *key) { return server.procStatus(key) / 1024.0; };
         const double peakOne = status("VmHWM:"), anonBefore = status("RssAnon:");
         ObjectWriter w;
         const QJsonObject request{{"id", 1}, {"call", "TServerMethods1.StokAraGetir"},

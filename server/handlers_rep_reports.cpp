@@ -8,7 +8,6 @@
 #include "pricing.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QMap>
 #include <algorithm>
 #include <climits>
@@ -20,23 +19,6 @@ namespace handlers {
 namespace {
 
 constexpr int kStates = SevkEdildi + 1;
-
-// Table cells carry the bare figure (the header says TL), fields the unit too.
-QString amount(double value)
-{
-    static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-    return tr.toString(value, 'f', 2);
-}
-
-QString tl(double value)
-{
-    return amount(value) + QStringLiteral(" TL");
-}
-
-QString dateText(double day)
-{
-    return wire::fromDayNumber(day).toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 QSqlQuery query(QSqlDatabase &d, const QString &sql, const QVariantList &binds)
 {
@@ -138,8 +120,8 @@ const QList<PdfDoc::Column> kOrderColumns = {
 
 QStringList orderRow(const Order &o)
 {
-    return {dateText(o.tarih), QString::number(o.idno), o.state, QString::number(o.lines),
-            amount(o.ordered), amount(o.delivered), amount(round2(o.ordered - o.delivered))};
+    return {documentDate(o.tarih), QString::number(o.idno), o.state, QString::number(o.lines),
+            moneyText(o.ordered), moneyText(o.delivered), moneyText(round2(o.ordered - o.delivered))};
 }
 
 // Days past the due date on `day`, from today's figure (0: not yet due).
@@ -163,7 +145,7 @@ QByteArray customerSummary(CallContext &ctx, int carino, const QString &saticiad
     const Rates rates{c.value(13).toDouble(), c.value(14).toDouble(), c.value(15).toDouble(), c.value(16).toDouble()};
 
     PdfDoc doc(QStringLiteral("Cari Özeti"));
-    doc.addField(QStringLiteral("Tarih"), dateText(day));
+    doc.addField(QStringLiteral("Tarih"), documentDate(day));
     doc.addField(QStringLiteral("Cari Kod"), text(0));
     doc.addField(QStringLiteral("Cari Adı"), text(1));
     doc.addField(QStringLiteral("Satıcı"), text(2).isEmpty() ? saticiadi : text(2));
@@ -176,11 +158,11 @@ QByteArray customerSummary(CallContext &ctx, int carino, const QString &saticiad
     doc.addField(QStringLiteral("Vade (Gün)"), text(17));
 
     doc.addHeading(QStringLiteral("Hesap"));
-    doc.addField(QStringLiteral("Borç"), tl(c.value(18).toDouble()));
-    doc.addField(QStringLiteral("Alacak"), tl(c.value(19).toDouble()));
-    doc.addField(QStringLiteral("Bakiye"), tl(std::abs(balance)) + (balance > 0 ? QStringLiteral(" (B)") : balance < 0 ? QStringLiteral(" (A)") : QString()));
+    doc.addField(QStringLiteral("Borç"), moneyTextTL(c.value(18).toDouble()));
+    doc.addField(QStringLiteral("Alacak"), moneyTextTL(c.value(19).toDouble()));
+    doc.addField(QStringLiteral("Bakiye"), moneyTextTL(std::abs(balance)) + (balance > 0 ? QStringLiteral(" (B)") : balance < 0 ? QStringLiteral(" (A)") : QString()));
     const int overdue = overdueOn(c.value(20).toInt(), day, today);
-    doc.addField(QStringLiteral("Vadesi Geçen"), overdue > 0 ? QStringLiteral("%1 (%2 gün)").arg(tl(c.value(21).toDouble())).arg(overdue)
+    doc.addField(QStringLiteral("Vadesi Geçen"), overdue > 0 ? QStringLiteral("%1 (%2 gün)").arg(moneyTextTL(c.value(21).toDouble())).arg(overdue)
                                                               : QStringLiteral("Yok"));
 
     // Orders up to the day, by state, and the latest ones.
@@ -196,7 +178,7 @@ QByteArray customerSummary(CallContext &ctx, int carino, const QString &saticiad
     QSqlQuery names = query(ctx.db, QStringLiteral("SELECT sirano, adi FROM siparisdurum ORDER BY sirano"), {});
     while (names.next())
         if (const int s = names.value(0).toInt(); s >= 0 && s < kStates)
-            states.append({names.value(1).toString(), QString::number(count[s]), amount(sum[s])});
+            states.append({names.value(1).toString(), QString::number(count[s]), moneyText(sum[s])});
     doc.addHeading(QStringLiteral("Siparişler"));
     doc.addTable({{QStringLiteral("Durum"), PdfDoc::Text, 3}, {QStringLiteral("Adet"), PdfDoc::Number, 1},
                   {QStringLiteral("Tutar (TL, KDV dahil)"), PdfDoc::Number, 2}},
@@ -222,7 +204,7 @@ QByteArray customerSummary(CallContext &ctx, int carino, const QString &saticiad
     }
     doc.addHeading(QStringLiteral("Sepet"));
     doc.addField(QStringLiteral("Kalem"), QString::number(basketLines));
-    doc.addField(QStringLiteral("Tutar (KDV dahil)"), tl(basketTotal));
+    doc.addField(QStringLiteral("Tutar (KDV dahil)"), moneyTextTL(basketTotal));
     return doc.render();
 }
 
@@ -245,7 +227,7 @@ QByteArray receivables(CallContext &ctx, const QString &saticiadi, double day)
         const double balance = round2(q.value(4).toDouble());
         const double due = overdue > 0 ? round2(q.value(6).toDouble()) : 0;
         rows.append({{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                      QString::number(overdue), amount(due), amount(balance)},
+                      QString::number(overdue), moneyText(due), moneyText(balance)},
                      overdue, balance, due});
     }
     // The longest overdue first.
@@ -254,7 +236,7 @@ QByteArray receivables(CallContext &ctx, const QString &saticiadi, double day)
     });
 
     PdfDoc doc(QStringLiteral("Cari Toplu Alacak Vadeleri"));
-    doc.addField(QStringLiteral("Tarih"), dateText(day));
+    doc.addField(QStringLiteral("Tarih"), documentDate(day));
     doc.addField(QStringLiteral("Satıcı"), representativeTitle(ctx, saticiadi));
     doc.addField(QStringLiteral("Borçlu Cari"), QString::number(rows.size()));
     const struct {
@@ -284,7 +266,7 @@ QByteArray receivables(CallContext &ctx, const QString &saticiadi, double day)
             }
         if (cells.isEmpty())
             continue;
-        cells.append({QStringLiteral("Toplam"), QString(), QString(), QString(), QString(), amount(due), amount(balance)});
+        cells.append({QStringLiteral("Toplam"), QString(), QString(), QString(), QString(), moneyText(due), moneyText(balance)});
         doc.addHeading(QString::fromUtf8(bucket.title));
         doc.addTable(columns, cells);
         totalBalance = round2(totalBalance + balance);
@@ -293,8 +275,8 @@ QByteArray receivables(CallContext &ctx, const QString &saticiadi, double day)
     if (rows.isEmpty())
         doc.addParagraph(QStringLiteral("Borç bakiyesi olan cari yok."));
     doc.addHeading(QStringLiteral("Genel Toplam"));
-    doc.addField(QStringLiteral("Vadesi Geçen"), tl(totalDue));
-    doc.addField(QStringLiteral("Bakiye"), tl(totalBalance));
+    doc.addField(QStringLiteral("Vadesi Geçen"), moneyTextTL(totalDue));
+    doc.addField(QStringLiteral("Bakiye"), moneyTextTL(totalBalance));
     return doc.render();
 }
 
@@ -312,7 +294,7 @@ QByteArray ordersByRepresentative(CallContext &ctx, int carino, const QString &s
         doc.addField(QStringLiteral("Cari"), QStringLiteral("Tüm cariler"));
         doc.addField(QStringLiteral("Satıcı"), representativeTitle(ctx, saticiadi));
     }
-    doc.addField(QStringLiteral("Tarihler"), dateText(from) + QStringLiteral(" - ") + dateText(until - 1));
+    doc.addField(QStringLiteral("Tarihler"), documentDate(from) + QStringLiteral(" - ") + documentDate(until - 1));
     doc.addField(QStringLiteral("Tutarlar"), QStringLiteral("TL, KDV dahil"));
 
     // By whoever placed the order; a dealer's own orders under their own heading.
@@ -336,9 +318,9 @@ QByteArray ordersByRepresentative(CallContext &ctx, int carino, const QString &s
         }
         QStringList total(columns.size());
         total[0] = QStringLiteral("Toplam");
-        total[columns.size() - 3] = amount(o1);
-        total[columns.size() - 2] = amount(d1);
-        total[columns.size() - 1] = amount(round2(o1 - d1));
+        total[columns.size() - 3] = moneyText(o1);
+        total[columns.size() - 2] = moneyText(d1);
+        total[columns.size() - 1] = moneyText(round2(o1 - d1));
         rows.append(total);
         doc.addHeading(it.key().isEmpty() ? QStringLiteral("Bayinin kendi siparişleri") : QStringLiteral("Satıcı: ") + it.key());
         doc.addTable(columns, rows);
@@ -348,9 +330,9 @@ QByteArray ordersByRepresentative(CallContext &ctx, int carino, const QString &s
     if (all.isEmpty())
         doc.addParagraph(QStringLiteral("Bu tarihler arasında sipariş yok."));
     doc.addHeading(QStringLiteral("Genel Toplam"));
-    doc.addField(QStringLiteral("Sipariş Tutarı"), tl(ordered));
-    doc.addField(QStringLiteral("Sevk Edilen"), tl(delivered));
-    doc.addField(QStringLiteral("Bekleyen"), tl(round2(ordered - delivered)));
+    doc.addField(QStringLiteral("Sipariş Tutarı"), moneyTextTL(ordered));
+    doc.addField(QStringLiteral("Sevk Edilen"), moneyTextTL(delivered));
+    doc.addField(QStringLiteral("Bekleyen"), moneyTextTL(round2(ordered - delivered)));
     return doc.render();
 }
 

@@ -7,7 +7,6 @@
 #include "pricing.h"
 #include "sessions.h"
 
-#include <QLocale>
 #include <QThread>
 #include <baglantiu.h>
 #include <mobilstokunit.h>
@@ -15,12 +14,6 @@
 namespace handlers {
 
 namespace {
-
-QString tl(double amount)
-{
-    static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-    return tr.toString(amount, 'f', 2);
-}
 
 } // namespace
 
@@ -156,7 +149,7 @@ QJsonArray CariVadeGunGecmismiBul(CallContext &ctx, const CallArgs &a)
     if (!q.next() || q.value(0).toInt() <= 0 || q.value(1).toDouble() <= 0)
         return QJsonArray{QString()};
     return QJsonArray{QStringLiteral("Vadesi %1 gün geçmiş %2 TL bakiyeniz bulunmaktadır.")
-                          .arg(q.value(0).toInt()).arg(tl(q.value(1).toDouble()))};
+                          .arg(q.value(0).toInt()).arg(moneyText(q.value(1).toDouble()))};
 }
 
 } // namespace handlers

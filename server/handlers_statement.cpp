@@ -6,24 +6,12 @@
 #include "pdfdoc.h"
 #include "pricing.h"
 
-#include <QLocale>
 #include <tabledata.h>
 #include <wire.h>
 
 namespace handlers {
 
 namespace {
-
-QString tl(double amount)
-{
-    static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-    return tr.toString(amount, 'f', 2) + QStringLiteral(" TL");
-}
-
-QString dateText(double day, bool withTime = false)
-{
-    return wire::fromDayNumber(day).toString(withTime ? QStringLiteral("dd.MM.yyyy HH:mm") : QStringLiteral("dd.MM.yyyy"));
-}
 
 enum StatementCol { CARINO, TARIH, TURADI, EVRAK, BORC, ALACAK, KUR, BAKIYE, D, IDNO, ACIKLAMA };
 
@@ -236,7 +224,7 @@ QJsonArray SAnalPosPdfVer(CallContext &ctx, const CallArgs &a)
     const int taksit = q.value(4).toInt();
     PdfDoc doc(QStringLiteral("Sanal POS Ödeme Dekontu"));
     doc.addField(QStringLiteral("Dekont No"), QString::number(sirano));
-    doc.addField(QStringLiteral("İşlem Tarihi"), dateText(q.value(0).toDouble(), true));
+    doc.addField(QStringLiteral("İşlem Tarihi"), documentDate(q.value(0).toDouble(), true));
     doc.addField(QStringLiteral("Firma"), q.value(8).toString());
     doc.addField(QStringLiteral("Cari Kod"), q.value(9).toString());
     doc.addField(QStringLiteral("Adres"), q.value(10).toString() + QStringLiteral(", ") + q.value(11).toString());
@@ -248,15 +236,15 @@ QJsonArray SAnalPosPdfVer(CallContext &ctx, const CallArgs &a)
     doc.addField(QStringLiteral("Taksit"), taksit > 1 ? QStringLiteral("%1 taksit").arg(taksit) : QStringLiteral("Tek çekim"));
     doc.addField(QStringLiteral("Onay Kodu"), q.value(6).toString());
     doc.addField(QStringLiteral("Referans"), q.value(7).toString());
-    doc.addField(QStringLiteral("Tutar"), tl(q.value(1).toDouble()));
+    doc.addField(QStringLiteral("Tutar"), moneyTextTL(q.value(1).toDouble()));
 
     QList<QStringList> rows;
     QSqlQuery c = db::run(ctx.db, QStringLiteral(
         "SELECT h.tarih, h.evrakno, r.cins, r.aciklama, r.tutar FROM tahsilat h JOIN tahsilatsatir r"
         " ON r.tahsilat = h.idno WHERE h.sanalpos = ? ORDER BY r.sirano"), {sirano});
     while (c.next())
-        rows.append({dateText(c.value(0).toDouble()), c.value(1).toString(), c.value(2).toString(),
-                     c.value(3).toString(), tl(c.value(4).toDouble())});
+        rows.append({documentDate(c.value(0).toDouble()), c.value(1).toString(), c.value(2).toString(),
+                     c.value(3).toString(), moneyTextTL(c.value(4).toDouble())});
     if (!rows.isEmpty()) {
         doc.addHeading(QStringLiteral("Hesabınıza işlenen tahsilat"));
         doc.addTable({{QStringLiteral("Tarih"), PdfDoc::Text, 2}, {QStringLiteral("Evrak No"), PdfDoc::Text, 2},

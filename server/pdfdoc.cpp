@@ -1,5 +1,7 @@
 #include "pdfdoc.h"
 
+#include <wire.h>
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -187,4 +189,9 @@ QByteArray PdfDoc::render() const
     page.finish();
     p.end();
     return bytes;
+}
+
+QString documentDate(double dayNumber, bool withTime)
+{
+    return wire::fromDayNumber(dayNumber).toString(withTime ? QStringLiteral("dd.MM.yyyy HH:mm") : QStringLiteral("dd.MM.yyyy"));
 }

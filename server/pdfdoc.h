@@ -15,6 +15,10 @@
 #include <QStringList>
 #include <variant>
 
+// A day number (days since 30 December 1899) as documents show it:
+// "31.12.2026", with the time "31.12.2026 14:05".
+QString documentDate(double dayNumber, bool withTime = false);
+
 class PdfDoc
 {
 public:

@@ -16,6 +16,11 @@ QString moneyText(double amount)
     return tr.toString(round2(amount), 'f', 2);
 }
 
+QString moneyTextTL(double amount)
+{
+    return moneyText(amount) + QStringLiteral(" TL");
+}
+
 QString discountText(const Rates &rates)
 {
     static const QLocale tr(QLocale::Turkish, QLocale::Turkey);

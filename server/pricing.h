@@ -14,6 +14,8 @@ double round2(double v);
 
 // "12.345,67": two decimals with the Turkish separators.
 QString moneyText(double amount);
+// "12.345,67 TL", as documents and messages show an amount.
+QString moneyTextTL(double amount);
 
 // "10+5", "12,5"; "0" when no rate applies.
 QString discountText(const Rates &rates);

@@ -29,9 +29,10 @@ public:
     qint64 residentKiB() const { return procStatus("VmRSS:"); }
     qint64 peakResidentKiB() const { return procStatus("VmHWM:"); }
     qint64 threads() const { return procStatus("Threads:"); }
+    // Any line of its /proc status that counts KiB ("RssAnon:"...); -1 when absent.
+    qint64 procStatus(const char *key) const;
 
 private:
-    qint64 procStatus(const char *key) const;
     QStringList m_args;
     QTemporaryDir m_dir;
     QProcess m_process;
