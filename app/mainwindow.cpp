@@ -217,6 +217,19 @@ QAction *TForm1::menuItem(const QString &objectName) const
     return Genelmenu->findChild<QAction *>(objectName);
 }
 
+QAction *TForm1::addMenuItem(const QString &objectName, const QString &text, const QKeySequence &shortcut)
+{
+    // The window's own items come first; additions follow a separator.
+    if (!Genelmenu->findChild<QAction *>(QStringLiteral("added")))
+        Genelmenu->addSeparator()->setObjectName(QStringLiteral("added"));
+    QAction *a = Genelmenu->addAction(text);
+    a->setObjectName(objectName);
+    a->setShortcut(shortcut);
+    // A closed menu's actions take no keys: the window holds the item too.
+    addAction(a);
+    return a;
+}
+
 void TForm1::onCustomerType(std::function<void(CustomerType)> shaper)
 {
     m_shapers.push_back(std::move(shaper));

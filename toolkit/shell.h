@@ -7,6 +7,7 @@
 #include "customertype.h"
 
 #include <QString>
+#include <QKeySequence>
 #include <functional>
 
 class BusyIndicator;
@@ -39,6 +40,9 @@ public:
     virtual QAbstractButton *customerButton() const = 0;
     // An item of the general menu by object name ("M1", "N4", "WebSiteItem", "R1").
     virtual QAction *menuItem(const QString &objectName) const = 0;
+    // A new item at the end of the general menu. Its shortcut works anywhere
+    // in the window and is shown in the menu, so the key can be discovered.
+    virtual QAction *addMenuItem(const QString &objectName, const QString &text, const QKeySequence &shortcut = {}) = 0;
 
     // An empty container in the window frame, by name: "bannerHeader" (the
     // right end of the header), "bannerTop" (full width under the header),

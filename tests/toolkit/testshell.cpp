@@ -112,3 +112,12 @@ QAction *TestShell::menuItem(const QString &objectName) const
 {
     return menu->findChild<QAction *>(objectName);
 }
+
+QAction *TestShell::addMenuItem(const QString &objectName, const QString &text, const QKeySequence &shortcut)
+{
+    QAction *a = menu->addAction(text);
+    a->setObjectName(objectName);
+    a->setShortcut(shortcut);
+    addAction(a);
+    return a;
+}

@@ -51,6 +51,7 @@ public:
     QAbstractButton *clearButton() const override;
     QAbstractButton *customerButton() const override;
     QAction *menuItem(const QString &objectName) const override;
+    QAction *addMenuItem(const QString &objectName, const QString &text, const QKeySequence &shortcut = {}) override;
     QWidget *place(const QString &name) const override { return m_places.value(name); }
     QWidget *dialogOwner() const override { return const_cast<TestShell *>(this); }
     void onCustomerType(std::function<void(CustomerType)> shaper) override { m_shapers.push_back(std::move(shaper)); }
