@@ -180,6 +180,7 @@ QString DataGrid::layoutName() const
     return names.join(u'/');
 }
 
+// A grid shown before the user was known gets his layout the next time it is shown.
 void DataGrid::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
