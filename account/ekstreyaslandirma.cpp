@@ -79,6 +79,7 @@ StatementAgingPanel::StatementAgingPanel(QWidget *parent)
         s->attachAxis(m_dates);
         s->attachAxis(m_values);
     }
+    chart->setLocalizeNumbers(true); // 384.807, as the grid writes amounts
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(2, 2, 2, 2));
     m_chartView->setRenderHint(QPainter::Antialiasing);
@@ -141,6 +142,7 @@ void StatementAgingPanel::fill(const TableData &rows, int today)
     m_dates->setRange(wire::fromDayNumber(first), wire::fromDayNumber(std::max(last, first + 1)));
     const double margin = std::max(1.0, (high - low) * 0.05);
     m_values->setRange(low - (low < 0 ? margin : 0), high + margin);
+    m_values->applyNiceNumbers();
 }
 
 QString StatementAgingPanel::shownAmount(const QString &bucketName) const
