@@ -89,7 +89,7 @@ StatementAgingPanel::StatementAgingPanel(QWidget *parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(table);
     layout->addWidget(m_chartView, 1);
-    fill(TableData(), 0);
+    fill(TableData(), int(wire::toDayNumber(QDateTime(QDate::currentDate(), QTime()))));
 }
 
 void StatementAgingPanel::fill(const TableData &rows, int today)
