@@ -6,13 +6,16 @@
 #include "callframe.h"
 #include "datagrid.h"
 #include "ekstrehesap.h"
+#include "ekstreyaslandirma.h"
 #include "gridlayout.h"
 #include "seams.h"
 #include "shell.h"
 #include "shelltab.h"
+#include "wire.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,7 +58,16 @@ StatementTab::StatementTab(Shell &shell, const SessionContext &session, QObject 
     cxGrid5->setPopupMenu(popekstre);
 
     sccariekstre = shell.addTab(QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"));
-    sccariekstre->layout()->addWidget(cxGrid5);
+    ekstreBolme = new QSplitter(Qt::Vertical);
+    ekstreBolme->setObjectName(QStringLiteral("ekstreBolme"));
+    ekstreBolme->addWidget(cxGrid5);
+    yaslandirma = new StatementAgingPanel;
+    yaslandirma->setObjectName(QStringLiteral("yaslandirma"));
+    ekstreBolme->addWidget(yaslandirma);
+    ekstreBolme->setStretchFactor(0, 3);
+    ekstreBolme->setStretchFactor(1, 1);
+    ekstreBolme->setCollapsible(0, false);
+    sccariekstre->layout()->addWidget(ekstreBolme);
     gifekstre = shell.addBusyIndicator(QStringLiteral("gifekstre"));
     m_load = std::make_unique<TabLoad<TableData>>(session, LoadView{gifekstre, cxGrid5}, LoadFailure::TellAlways,
                                                   [this] { return loadSteps(); });
@@ -92,7 +104,10 @@ LoadSteps<TableData> StatementTab::loadSteps()
             EKSTRE.loadFromReader(std::move(rows));
             FormatFloatFields(EKSTRE);
         },
-        [this](LoadOutcome) { GridDuzenle(cxGrid5); },
+        [this](LoadOutcome) {
+            GridDuzenle(cxGrid5);
+            yaslandirma->fill(EKSTRE.data(), int(wire::toDayNumber(QDateTime(today(), QTime()))));
+        },
     };
 }
 

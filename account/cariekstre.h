@@ -5,17 +5,21 @@
 #include "clientdataset.h"
 #include "tabload.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class BusyIndicator;
 class DataGrid;
 class QAction;
 class QMenu;
+class QSplitter;
 class SessionContext;
 class Shell;
 class ShellTab;
+class StatementAgingPanel;
 
 class StatementTab : public QObject
 {
@@ -30,6 +34,11 @@ public:
     DataGrid *cxGrid5; // cxGridDBTableView4
     QMenu *popekstre;
     QAction *H1;
+    // Below the grid: the open balance by age and the balance chart.
+    QSplitter *ekstreBolme;
+    StatementAgingPanel *yaslandirma;
+    // The day the open balance is aged to.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
 
     void sccariekstreShow();
     // "Hareket İncele" and a double click: the focused row's document.

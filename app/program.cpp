@@ -5,6 +5,7 @@
 #include "baskettab.h"
 #include "cariekstre.h"
 #include "content.h"
+#include "gridlayoutstore.h"
 #include "mainwindow.h"
 #include "oncekisiparisler.h"
 #include "raporform.h"
@@ -12,6 +13,9 @@
 #include "reptools.h"
 #include "stocklists.h"
 #include "tarihsec.h"
+#include "utils.h"
+
+#include <QDir>
 
 Subsystems installSubsystems(TForm1 &form)
 {
@@ -70,5 +74,11 @@ Subsystems installSubsystems(TForm1 &form)
             return std::nullopt;
         return d;
     };
+
+    // Grid layouts are the user's: remembered once the login tells who he is
+    // (registered last, so the windows' own column rules are made by then).
+    form.onCustomerType([&form](CustomerType) {
+        GridLayouts::open(QDir(GetSettingsFolder()).filePath(QStringLiteral("gorunum.json")), form.sbilgi.snapshot().ADI());
+    });
     return s;
 }

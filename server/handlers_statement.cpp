@@ -13,7 +13,7 @@ namespace handlers {
 
 namespace {
 
-enum StatementCol { CARINO, TARIH, TURADI, EVRAK, BORC, ALACAK, KUR, BAKIYE, D, IDNO, ACIKLAMA };
+enum StatementCol { CARINO, TARIH, TURADI, EVRAK, BORC, ALACAK, KUR, BAKIYE, D, IDNO, ACIKLAMA, VADETARIHI };
 
 // Columns of an invoice line, in the order the invoice window lists them.
 const FieldDef kInvoiceColumns[] = {
@@ -59,12 +59,15 @@ QJsonArray CariEkstreVer(CallContext &ctx, const CallArgs &a)
     TableData t({{"CARINO", FieldType::Integer}, {"TARIH", FieldType::DateTime}, {"TURADI", FieldType::String},
                  {"EVRAK", FieldType::String}, {"BORC", FieldType::Float}, {"ALACAK", FieldType::Float},
                  {"KUR", FieldType::String}, {"BAKIYE", FieldType::Float}, {"D", FieldType::String},
-                 {"IDNO", FieldType::Integer}, {"ACIKLAMA", FieldType::String}});
+                 {"IDNO", FieldType::Integer}, {"ACIKLAMA", FieldType::String},
+                 // Last, so that readers of the columns above are untouched.
+                 {"VADETARIHI", FieldType::DateTime}});
     const int carino = ctx.access.customer(a.integer(0));
     t.reserve(db::scalar(ctx.db, QStringLiteral("SELECT COUNT(*) FROM carihareket WHERE carino = ?"), {carino}).toInt());
     QSqlQuery q = db::run(ctx.db, QStringLiteral(
-        "SELECT tarih, turadi, evrak, borc, alacak, idno, aciklama FROM carihareket WHERE carino = ?"
-        " ORDER BY tarih, sirano"), {carino});
+        "SELECT h.tarih, h.turadi, h.evrak, h.borc, h.alacak, h.idno, h.aciklama, h.tarih + COALESCE(f.vadegun, 0)"
+        " FROM carihareket h LEFT JOIN fatura f ON f.idno = h.idno AND h.idno > 0 WHERE h.carino = ?"
+        " ORDER BY h.tarih, h.sirano"), {carino});
     double balance = 0;
     const QString kur = QStringLiteral("TL");
     while (q.next()) {
@@ -82,6 +85,7 @@ QJsonArray CariEkstreVer(CallContext &ctx, const CallArgs &a)
         t.setString(r, D, balance > 0.004 ? QStringLiteral("B") : balance < -0.004 ? QStringLiteral("A") : QStringLiteral(" "));
         t.setInt(r, IDNO, q.value(5).toInt());
         t.setString(r, ACIKLAMA, q.value(6).toString());
+        t.setFloat(r, VADETARIHI, q.value(7).toDouble());
     }
     return QJsonArray{ctx.table(t, false)};
 }

@@ -4,6 +4,7 @@
 #include "ayrintitahsilat.h"
 #include "cariekstre.h"
 #include "datagrid.h"
+#include "ekstreyaslandirma.h"
 #include "fakeseams.h"
 #include "fakewireserver.h"
 #include "orderpanels.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
+#include <QScatterSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -61,6 +64,7 @@ private slots:
     void receiptIsSavedAndOpened();
     void secondFetchFailingLeavesNoStaleFile_data();
     void secondFetchFailingLeavesNoStaleFile();
+    void agingAndChartFollowTheLoad();
 
 private:
     QString receiptPath(int sirano) const { return m_home.path() + QStringLiteral("/Documents/sanalposodeme%1.pdf").arg(sirano); }
@@ -75,6 +79,7 @@ private:
     int m_payment = 0;
     std::function<QJsonArray()> m_pdf;
     bool m_failLoad = false;
+    QList<FieldDef> m_fields;
 };
 
 void TstStatement::initTestCase()
@@ -92,13 +97,14 @@ void TstStatement::init()
               move(46003, "Tediye", 0, 10, 12)};
     m_payment = 0;
     m_failLoad = false;
+    m_fields = kStatementFields;
     m_pdf = [] { return receipt(QByteArray("%PDF-1.4 receipt"), 16); };
     m_server = std::make_unique<FakeWireServer>();
     m_server->setHandler([this](const QString &method, const QJsonArray &) -> QJsonArray {
         if (method == QLatin1String("CariEkstreVer")) {
             if (m_failLoad)
                 throw std::runtime_error("Veritabanı hatası");
-            return {FakeWireServer::table(kStatementFields, m_rows)};
+            return {FakeWireServer::table(m_fields, m_rows)};
         }
         if (method == QLatin1String("FaturaGetir"))
             return {FakeWireServer::table({{"OEMNO", FieldType::String}, {"STOKHAR_MIKTAR", FieldType::Float},
@@ -330,6 +336,42 @@ void TstStatement::secondFetchFailingLeavesNoStaleFile()
     // Only a connection that cannot be opened is told, with its own text.
     QCOMPARE(m_seams->errors.size(), failure == 3 ? 1 : 0);
     QVERIFY(m_seams->dialogs.isEmpty());
+}
+
+void TstStatement::agingAndChartFollowTheLoad()
+{
+    // Aged to day 46040. The collection of 50 settles half the opening
+    // balance, due 40 days ago; the invoices fall due 10 days ago and in 10 days.
+    m_fields.append({"VADETARIHI", FieldType::DateTime});
+    m_rows = {move(46000, "Devir Fişi", 100, 0, 0) << 46000.0, move(46000, "Toptan Satış Faturası", 200, 0, 21) << 46030.0,
+              move(46010, "Tahsilat", 0, 50, 11) << 46010.0, move(46020, "Toptan Satış Faturası", 300, 0, 22) << 46050.0};
+    m_tab->today = [] { return QDate(1899, 12, 30).addDays(46040); };
+    showStatement();
+    StatementAgingPanel *panel = m_tab->yaslandirma;
+    QCOMPARE(panel->shownAmount(QStringLiteral("vadesiGelmemis")), QStringLiteral("300,00"));
+    QCOMPARE(panel->shownAmount(QStringLiteral("gun1_30")), QStringLiteral("200,00"));
+    QCOMPARE(panel->shownAmount(QStringLiteral("gun31_60")), QStringLiteral("50,00"));
+    QCOMPARE(panel->shownAmount(QStringLiteral("gun90")), QStringLiteral("0,00"));
+    // One balance point a day: the two rows of day 46000 make one.
+    QCOMPARE(panel->balanceSeries()->count(), 3);
+    QCOMPARE(panel->balanceSeries()->at(0).y(), 300.0);
+    QCOMPARE(panel->balanceSeries()->at(2).y(), 550.0);
+    QCOMPARE(panel->dueSeries()->count(), 3);
+    QCOMPARE(panel->dueSeries()->at(0).y(), 50.0);
+
+    // A long statement stays a point a day; a failed load leaves the panel as the grid is.
+    m_rows.clear();
+    for (int i = 0; i < 2000; ++i)
+        m_rows.append(move(46000 + i % 20, "Toptan Satış Faturası", 10, 0, 100 + i) << double(46000 + i % 20));
+    m_tab->sccariekstreShow();
+    QVERIFY(waitForBackgroundTasks());
+    QCOMPARE(m_tab->cxGrid5->rowCount(), 2000);
+    QCOMPARE(panel->balanceSeries()->count(), 20);
+    QCOMPARE(panel->summary().open(), 20000.0);
+    m_failLoad = true;
+    m_tab->sccariekstreShow();
+    QVERIFY(waitForBackgroundTasks());
+    QCOMPARE(panel->summary().open(), 20000.0);
 }
 
 QTEST_MAIN(TstStatement)

@@ -12,6 +12,7 @@
 #include "deployment.h"
 #include "fakeseams.h"
 #include "gifresim.h"
+#include "gridlayoutstore.h"
 #include "marquee.h"
 #include "oncekisiparisler.h"
 #include "numfmt.h"
@@ -23,19 +24,26 @@
 #include "tumsiparisler.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstProgram : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        // Remembered grid layouts of this run only.
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    }
     void itemInTheBasketOpensItsLine();
     void basketLineOpensItemEntry();
     void stockListFitsTheWindow_data();
@@ -48,6 +56,10 @@ private slots:
     void changingCustomerRefreshesTheViews_data();
     void changingCustomerRefreshesTheViews();
     void customerChoiceOpensTheCustomersBalances();
+    void widenedColumnComesBackAndTheListStillFits();
+
+private:
+    QTemporaryDir m_config;
 };
 
 // Searches for an item and focuses its row in the stock list; false when it is not listed.
@@ -378,4 +390,42 @@ void TstProgram::customerChoiceOpensTheCustomersBalances()
 }
 
 QTEST_MAIN(TstProgram)
+void TstProgram::widenedColumnComesBackAndTheListStillFits()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    int widened = 0;
+    {
+        ClientFixture client(server);
+        // Shown after the login, as the program does.
+        client.form->hide();
+        client.form->show();
+        client.search(QStringLiteral("FREN"));
+        DataGrid *grid = client.subsystems.catalogue->cxGrid1;
+        QVERIFY(grid->rowCount() > 0);
+        widened = grid->columnWidth(QStringLiteral("ADI")) + 60;
+        QHeaderView *header = grid->view()->horizontalHeader();
+        header->resizeSection(grid->columnIndex(QStringLiteral("ADI")), widened); // the user drags its edge
+        client.search(QStringLiteral("FAR"));
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->columnWidth(QStringLiteral("ADI")), widened);
+        QCOMPARE(grid->view()->horizontalScrollBar()->maximum(), 0);
+    }
+    QVERIFY(QFile::exists(m_config.filePath(QStringLiteral("zerdaoto/gorunum.json"))));
+
+    ClientFixture again(server);
+    again.form->hide();
+    again.form->show();
+    again.search(QStringLiteral("FREN"));
+    QCoreApplication::processEvents();
+    DataGrid *grid = again.subsystems.catalogue->cxGrid1;
+    QCOMPARE(grid->columnWidth(QStringLiteral("ADI")), widened);
+    QCOMPARE(grid->view()->horizontalScrollBar()->maximum(), 0);
+    grid->restoreDefaultLayout();
+    QVERIFY(!grid->isUserSized(QStringLiteral("ADI")));
+    QCOMPARE(grid->view()->horizontalScrollBar()->maximum(), 0);
+    GridLayouts::close();
+}
+
 #include "tst_program.moc"

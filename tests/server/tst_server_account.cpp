@@ -60,6 +60,7 @@ private slots:
     void statementAddsUpToTheCustomerCard_data();
     void statementAddsUpToTheCustomerCard();
     void invoicesAddUp();
+    void statementRowsFallDueByTheirTerms();
     void collectionsAddUp();
     void receiptIsARealPdf();
     void sentOrderIsListedWithItsLines();
@@ -222,6 +223,23 @@ void TstServerAccount::invoicesAddUp()
         QVERIFY(!text(lines, 0, "SATICIADI").isEmpty());
     }
     QVERIFY(invoices > 10);
+}
+
+void TstServerAccount::statementRowsFallDueByTheirTerms()
+{
+    const TableData rows = *proxy().CariEkstreVer(1001);
+    // Added last: readers of the columns before it are untouched.
+    QCOMPARE(rows.indexOf(QStringLiteral("VADETARIHI")), rows.columnCount() - 1);
+    QCOMPARE(rows.indexOf(QStringLiteral("ACIKLAMA")), rows.columnCount() - 2);
+    int withTerms = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const int idno = int(column(rows, r, "IDNO"));
+        const bool invoice = text(rows, r, "TURADI").contains(QStringLiteral("Fatura"));
+        const int terms = invoice ? dbValue(m_server->db(), QStringLiteral("SELECT vadegun FROM fatura WHERE idno = %1").arg(idno)).toInt() : 0;
+        QCOMPARE(column(rows, r, "VADETARIHI"), column(rows, r, "TARIH") + terms);
+        withTerms += terms > 0;
+    }
+    QVERIFY(withTerms > 5);
 }
 
 void TstServerAccount::collectionsAddUp()

@@ -20,6 +20,7 @@
 namespace {
 constexpr int kBestFitRows = 200;
 constexpr int kSearchPauseMs = 1000;
+constexpr int kLayoutSaveDelayMs = 500; // a drag is many resizes: one write
 } // namespace
 
 DataGrid::DataGrid(std::span<const GridColumn> columns, QWidget *parent)
@@ -80,9 +81,15 @@ DataGrid::DataGrid(std::span<const GridColumn> columns, QWidget *parent)
     layout->addWidget(m_footer);
 
     m_offered.reserve(columns.size());
-    for (const GridColumn &c : columns)
+    for (const GridColumn &c : columns) {
         m_offered.append(c.show == Show::Yes || c.show == Show::Available);
+        m_ruleVisible.append(c.show == Show::Yes || c.show == Show::Always);
+    }
     applyColumnRules();
+
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kLayoutSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &DataGrid::saveLayout);
 
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(kSearchPauseMs);
@@ -105,21 +112,21 @@ DataGrid::DataGrid(std::span<const GridColumn> columns, QWidget *parent)
         }
     });
     connect(m_header, &QHeaderView::sectionMoved, this, &DataGrid::refreshSpans);
+    connect(m_header, &QHeaderView::sectionMoved, this, &DataGrid::scheduleLayoutSave);
+    connect(m_header, &QHeaderView::sortIndicatorChanged, this, &DataGrid::scheduleLayoutSave);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         emit focusedRowChanged();
     });
     connect(m_view, &QWidget::customContextMenuRequested, this, &DataGrid::showRowMenu);
     connect(m_header, &QWidget::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
     connect(m_header, &GridHeader::filterButtonClicked, this, &DataGrid::showFilterPopup);
-    connect(m_header, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
-        const int min = m_model->column(c).flags.minWidth;
-        if (size > 0 && size < min)
-            m_header->resizeSection(c, min);
-    });
+    connect(m_header, &QHeaderView::sectionResized, this, &DataGrid::onSectionResized);
 }
 
 DataGrid::~DataGrid()
 {
+    if (m_saveTimer.isActive())
+        saveLayout();
     // The model must stop observing the dataset, which may outlive us.
     m_model->setDataSet(nullptr);
 }
@@ -132,7 +139,7 @@ void DataGrid::applyColumnRules()
         if (col.flags.fixedWidth)
             m_header->setSectionResizeMode(c, QHeaderView::Fixed);
         if (col.flags.minWidth > 0)
-            m_header->resizeSection(c, col.flags.minWidth);
+            sizeSection(c, col.flags.minWidth);
     }
 }
 
@@ -228,11 +235,21 @@ int DataGrid::keyColumn(const QString &key) const
 void DataGrid::setColumnVisible(const QString &key, bool visible)
 {
     const int c = keyColumn(key);
-    if (c < 0 || m_view->isColumnHidden(c) == !visible)
+    if (c < 0)
+        return;
+    m_ruleVisible[c] = visible;
+    applyVisibility(c);
+}
+
+void DataGrid::applyVisibility(int c)
+{
+    const auto chosen = m_userVisible.constFind(c);
+    const bool visible = m_offered[c] && chosen != m_userVisible.cend() ? chosen.value() : m_ruleVisible[c];
+    if (m_view->isColumnHidden(c) == !visible)
         return;
     m_view->setColumnHidden(c, !visible);
     if (visible && m_header->sectionSize(c) < m_model->column(c).flags.minWidth)
-        m_header->resizeSection(c, m_model->column(c).flags.minWidth);
+        sizeSection(c, m_model->column(c).flags.minWidth);
     m_footer->update();
     refreshSpans();
 }
@@ -246,8 +263,10 @@ bool DataGrid::isColumnVisible(const QString &key) const
 void DataGrid::setColumnOffered(const QString &key, bool offered)
 {
     const int c = keyColumn(key);
-    if (c >= 0)
-        m_offered[c] = offered;
+    if (c < 0)
+        return;
+    m_offered[c] = offered;
+    applyVisibility(c);
 }
 
 bool DataGrid::isColumnOffered(const QString &key) const
@@ -270,8 +289,8 @@ QStringList DataGrid::chooserColumns() const
 void DataGrid::setColumnWidth(const QString &key, int width)
 {
     const int c = keyColumn(key);
-    if (c >= 0)
-        m_header->resizeSection(c, qMax(width, m_model->column(c).flags.minWidth));
+    if (c >= 0 && !m_userWidths.contains(c))
+        sizeSection(c, qMax(width, m_model->column(c).flags.minWidth));
 }
 
 int DataGrid::columnWidth(const QString &key) const
@@ -316,22 +335,28 @@ int DataGrid::firstVisibleColumn() const
 void DataGrid::layoutByWeights()
 {
     std::vector<int> visible;
-    for (int c = 0; c < columnCount(); ++c)
-        if (!m_view->isColumnHidden(c) && m_model->column(c).weight > 0)
+    int room = width();
+    for (int c = 0; c < columnCount(); ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        if (m_userWidths.contains(c))
+            room -= m_header->sectionSize(c);
+        else if (m_model->column(c).weight > 0)
             visible.push_back(c);
-    const std::vector<int> widths = weightedWidths(visible);
+    }
+    const std::vector<int> widths = weightedWidths(visible, room);
     beginUpdate();
     for (size_t i = 0; i < visible.size(); ++i)
-        m_header->resizeSection(visible[i], widths[i]);
+        sizeSection(visible[i], widths[i]);
     endUpdate();
 }
 
-std::vector<int> DataGrid::weightedWidths(const std::vector<int> &columns) const
+std::vector<int> DataGrid::weightedWidths(const std::vector<int> &columns, int room) const
 {
     // A column whose share would fall below its minimum gets the minimum and
     // leaves the share; the rest is shared again, so that the columns fit.
     std::vector<bool> pinned(columns.size(), false);
-    int free = width() - kWeightReserve, weights = 0;
+    int free = room - kWeightReserve, weights = 0;
     for (int c : columns)
         weights += m_model->column(c).weight;
     for (bool changed = true; changed;) {
@@ -361,7 +386,7 @@ void DataGrid::bestFit()
     // of the view are a fair sample of what the user sees.
     beginUpdate();
     for (int c = 0; c < columnCount(); ++c)
-        if (!m_view->isColumnHidden(c) && !m_model->column(c).flags.fixedWidth)
+        if (!m_view->isColumnHidden(c) && !m_model->column(c).flags.fixedWidth && !m_userWidths.contains(c))
             fitColumn(c);
     endUpdate();
 }
@@ -381,7 +406,7 @@ void DataGrid::fitColumn(int column)
         bold.setBold(true);
         w = qMax(w, QFontMetrics(bold).horizontalAdvance(m_footerTexts.value(column)) + GridFooter::kCellPadding);
     }
-    m_header->resizeSection(column, qMax(w, col.flags.minWidth));
+    sizeSection(column, qMax(w, col.flags.minWidth));
 }
 
 void DataGrid::fitToWidth()
@@ -390,7 +415,7 @@ void DataGrid::fitToWidth()
     for (int c = 0; c < columnCount(); ++c) {
         if (m_view->isColumnHidden(c))
             continue;
-        if (m_model->column(c).flags.fixedWidth) {
+        if (m_model->column(c).flags.fixedWidth || m_userWidths.contains(c)) {
             fixed += m_header->sectionSize(c);
         } else {
             sum += m_header->sectionSize(c);
@@ -407,11 +432,11 @@ void DataGrid::fitToWidth()
     beginUpdate();
     int used = 0;
     for (int c = 0; c < columnCount(); ++c) {
-        if (m_view->isColumnHidden(c) || m_model->column(c).flags.fixedWidth)
+        if (m_view->isColumnHidden(c) || m_model->column(c).flags.fixedWidth || m_userWidths.contains(c))
             continue;
         // The last column takes what rounding left over, so the row ends at the edge.
         const int w = c == last ? room - used : int(qint64(m_header->sectionSize(c)) * room / sum);
-        m_header->resizeSection(c, qMax(w, qMax(8, m_model->column(c).flags.minWidth)));
+        sizeSection(c, qMax(w, qMax(8, m_model->column(c).flags.minWidth)));
         used += w;
     }
     endUpdate();
@@ -505,6 +530,7 @@ void DataGrid::setGroupBy(const QString &key)
     m_groups->setGroupColumn(c, m_model->column(c).headerText());
     syncGroupSummaries();
     m_view->setColumnHidden(c, true);
+    m_ruleVisible[c] = false;
     m_offered[c] = false;
     refreshSpans();
 }

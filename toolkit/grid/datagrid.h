@@ -5,6 +5,7 @@
 // and the proportional width layout.
 
 #include "gridcolumn.h"
+#include "gridlayoutstore.h"
 #include "gridproxy.h"
 
 #include <QHash>
@@ -75,6 +76,9 @@ public:
     void setCustomPainter(const QString &key, Painter painter);
 
     // --- layout -----------------------------------------------------------
+    // The automatic width rules below leave a column the user sized alone
+    // (isUserSized): layoutByWeights and fitToWidth share what it leaves of
+    // the width among the others, bestFit and setColumnWidth pass it over.
     // Each visible column gets weight × weightUnit(width(), sum of visible
     // weights); a column whose share is below its minimum width gets the
     // minimum, and the others share what is left. Weight-0 columns keep
@@ -138,8 +142,31 @@ public:
 
     // Row context menu; not owned.
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
-    // Header menu: sorting, filter, best fit and the column chooser ("Sütun Seçimi").
+    // Header menu: sorting, filter, best fit, the column chooser ("Sütun
+    // Seçimi") and "Varsayılan Görünüm".
     QMenu *createHeaderMenu(int column, QWidget *parent);
+
+    // --- remembered layout ------------------------------------------------
+    // What the user arranges (column order, the widths he sets, the columns
+    // he shows or hides in the chooser, the sort) is kept in GridLayouts
+    // under layoutName(), saved a moment after each change and when the
+    // grid goes, and applied when the grid is first shown. Nothing is kept
+    // while GridLayouts is not open or the grid has no objectName.
+    //
+    // As the column chooser does: the user's choice holds over the window's
+    // own setColumnVisible for as long as the column is offered.
+    void chooseColumnVisible(const QString &key, bool visible);
+    // Dragged, "En Uygun Genişlik" of its own, or from a remembered layout.
+    bool isUserSized(const QString &key) const;
+    GridLayoutState userLayout() const;
+    // Columns that do not exist, or that the user could not choose, are passed over.
+    void applyUserLayout(const GridLayoutState &state);
+    // "Varsayılan Görünüm": back to the layout the window built, the remembered one forgotten.
+    void restoreDefaultLayout();
+    // The objectNames from the window down to the grid, "/" between them.
+    QString layoutName() const;
+    // Write a pending change now.
+    void saveLayout();
 
     QTableView *view() const { return m_view; }
 
@@ -150,6 +177,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -158,8 +186,14 @@ private:
     static constexpr int kWeightReserve = 30;    // scroll bar and frame, as weightUnit takes them
 
     int keyColumn(const QString &key) const;
-    std::vector<int> weightedWidths(const std::vector<int> &columns) const;
+    std::vector<int> weightedWidths(const std::vector<int> &columns, int room) const;
     void applyColumnRules();
+    void applyVisibility(int column);
+    // A width the program sets, not the user.
+    void sizeSection(int column, int width);
+    void onSectionResized(int column, int oldSize, int newSize);
+    void scheduleLayoutSave();
+    void moveToOrder(const QStringList &keys);
     void fitColumn(int column);
     void onRowsChanged();
     void computeFooter() const;
@@ -187,6 +221,14 @@ private:
     TClientDataSet *m_ds = nullptr;
     QMenu *m_popup = nullptr;
     QList<bool> m_offered;
+    QList<bool> m_ruleVisible;       // as the window's rules want it
+    QHash<int, bool> m_userVisible;  // the user's choice, where it differs
+    QHash<int, int> m_userWidths;
+    int m_autoSizing = 0;
+    int m_applyingLayout = 0;
+    bool m_layoutRemembered = false;
+    QString m_layoutName;
+    QTimer m_saveTimer;
     QHash<int, Summary> m_summaries;
     mutable QHash<int, QString> m_footerTexts;
     mutable bool m_footerDirty = true;

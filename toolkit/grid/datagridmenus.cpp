@@ -1,5 +1,6 @@
 // The grid's menus: the row popup, the header menu with sorting, filters,
-// best fit and the column chooser, and the header filter's value list.
+// best fit, the column chooser and the default layout, and the header
+// filter's value list.
 #include "datagrid.h"
 
 #include "datasetmodel.h"
@@ -72,9 +73,19 @@ QMenu *DataGrid::createHeaderMenu(int column, QWidget *parent)
     clear->setEnabled(isFiltered());
     menu->addSeparator();
     if (column >= 0 && column < columnCount() && !m_model->column(column).flags.fixedWidth) {
-        menu->addAction(tr("En Uygun Genişlik"), this, [this, column] { fitColumn(column); });
+        // The user's own width for this column, kept through reloads.
+        menu->addAction(tr("En Uygun Genişlik"), this, [this, column] {
+            fitColumn(column);
+            m_userWidths.insert(column, m_header->sectionSize(column));
+            scheduleLayoutSave();
+        });
     }
-    menu->addAction(tr("Tüm Sütunlar En Uygun Genişlik"), this, &DataGrid::bestFit);
+    // Once, now: the window's own width rule applies again at the next load.
+    menu->addAction(tr("Tüm Sütunlar En Uygun Genişlik"), this, [this] {
+        m_userWidths.clear();
+        bestFit();
+        scheduleLayoutSave();
+    });
     menu->addSeparator();
     QMenu *chooser = menu->addMenu(tr("Sütun Seçimi"));
     for (const QString &key : chooserColumns()) {
@@ -83,7 +94,9 @@ QMenu *DataGrid::createHeaderMenu(int column, QWidget *parent)
         a->setData(key);
         a->setCheckable(true);
         a->setChecked(!m_view->isColumnHidden(c));
-        connect(a, &QAction::toggled, this, [this, key](bool on) { setColumnVisible(key, on); });
+        connect(a, &QAction::toggled, this, [this, key](bool on) { chooseColumnVisible(key, on); });
     }
+    menu->addSeparator();
+    menu->addAction(tr("Varsayılan Görünüm"), this, &DataGrid::restoreDefaultLayout);
     return menu;
 }
