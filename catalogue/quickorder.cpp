@@ -236,8 +236,10 @@ QList<HizliAday> HizliEslesenler(const TableData &rows, const QString &kod)
 
 // ---- the engine ------------------------------------------------------------
 
-HizliSiparisMotoru::HizliSiparisMotoru(const SessionContext &session, const ItemEntry &entry, QObject *parent)
-    : QObject(parent), m_session(session), m_entry(entry), m_zamanlayici(new QTimer(this))
+HizliSiparisMotoru::HizliSiparisMotoru(const SessionContext &session, const ItemEntry &entry, QObject *parent,
+                                       QObject *basketOwner)
+    : QObject(parent), m_session(session), m_entry(entry), m_basketOwner(basketOwner ? basketOwner : this),
+      m_zamanlayici(new QTimer(this))
 {
     m_zamanlayici->setInterval(100);
     connect(m_zamanlayici, &QTimer::timeout, this, [this] {
@@ -348,6 +350,8 @@ bool HizliSiparisMotoru::ekle(const QList<HizliEklenecek> &satirlar, std::functi
     const std::shared_ptr<TSonucBilgisi> kayit = m_session.recordCopy();
     auto sonuc = std::make_shared<QList<bool>>(satirlar.size(), false);
     QPointer<HizliSiparisMotoru> self(this);
+    const std::function<void()> reload = m_entry.basket().reload;
+    QPointer<QObject> basketOwner = m_basketOwner;
     RunAsync([=] {
         const qint32 carino = kayit->CARINO();
         const qint32 verenid = kayit->Sirano();
@@ -362,13 +366,13 @@ bool HizliSiparisMotoru::ekle(const QList<HizliEklenecek> &satirlar, std::functi
                                   == 1;
                 },
                 [](int) {});
-    })->Await([self, sonuc, bitti] {
+    })->Await([self, sonuc, bitti, reload, basketOwner] {
+        // One reload for all the lines, also when the window that asked has closed.
+        if (sonuc->contains(true) && reload && basketOwner)
+            reload();
         if (!self)
             return;
         self->bitir();
-        // One reload for all the lines.
-        if (sonuc->contains(true) && self->m_entry.basket().reload)
-            self->m_entry.basket().reload();
         if (bitti)
             bitti(std::move(*sonuc));
     });

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -115,7 +116,11 @@ class HizliSiparisMotoru : public QObject
     Q_OBJECT
 public:
     // Adds through `entry`'s basket link (reloaded once after each add).
-    HizliSiparisMotoru(const SessionContext &session, const ItemEntry &entry, QObject *parent = nullptr);
+    // `basketOwner` lives as long as that link: an add still running when
+    // this engine goes reloads the basket while the owner is there (the
+    // engine itself when none is given).
+    HizliSiparisMotoru(const SessionContext &session, const ItemEntry &entry, QObject *parent = nullptr,
+                       QObject *basketOwner = nullptr);
     ~HizliSiparisMotoru() override;
 
     // One search per distinct folded code on a worker with its own clone;
@@ -147,6 +152,7 @@ private:
 
     const SessionContext &m_session;
     const ItemEntry &m_entry;
+    QPointer<QObject> m_basketOwner;
     std::shared_ptr<Durum> m_durum;
     QTimer *m_zamanlayici;
     bool m_calisiyor = false;

@@ -54,8 +54,8 @@ QString SatirDurumuMetni(SatirDurumu d)
     return {};
 }
 
-THizliSiparis::THizliSiparis(const SessionContext &session, const ItemEntry &entry, QWidget *owner)
-    : QDialog(owner), m_motor(new HizliSiparisMotoru(session, entry, this))
+THizliSiparis::THizliSiparis(const SessionContext &session, const ItemEntry &entry, QWidget *owner, QObject *basketOwner)
+    : QDialog(owner), m_motor(new HizliSiparisMotoru(session, entry, this, basketOwner))
 {
     setObjectName(QStringLiteral("HizliSiparis"));
     setWindowTitle(QStringLiteral("Hızlı Sipariş"));
@@ -215,6 +215,30 @@ void THizliSiparis::satirlariCoz(const QList<HizliSatir> &satirlar)
     dugmeler();
 }
 
+void THizliSiparis::musteriDegisti()
+{
+    QList<HizliSatir> girdiler;
+    for (const Satir &s : m_satirlar)
+        if (s.durum != SatirDurumu::Eklendi)
+            girdiler << s.girdi;
+    if (girdiler.isEmpty())
+        return;
+    m_bekleyen = girdiler;
+    if (m_motor->calisiyor())
+        m_motor->iptal();
+    else
+        bekleyeniCoz();
+}
+
+void THizliSiparis::bekleyeniCoz()
+{
+    if (!m_bekleyen)
+        return;
+    const QList<HizliSatir> girdiler = *m_bekleyen;
+    m_bekleyen.reset();
+    satirlariCoz(girdiler);
+}
+
 void THizliSiparis::cozumAl(const QHash<QString, HizliCozum> &cozum)
 {
     tablo->setUpdatesEnabled(false);
@@ -239,6 +263,7 @@ void THizliSiparis::cozumAl(const QHash<QString, HizliCozum> &cozum)
     tablo->setUpdatesEnabled(true);
     dugmeler();
     ozetGoster();
+    bekleyeniCoz();
 }
 
 void THizliSiparis::sec(int i, int aday)
@@ -364,6 +389,7 @@ void THizliSiparis::SepeteEkleClick()
                 rapor += QStringLiteral("\n... ve %1 satır daha (pencerede listelenir)").arg(kalan.size() - kRaporSatiri);
         }
         ShowInfo(rapor);
+        w.bekleyeniCoz();
     });
     dugmeler();
 }
@@ -383,9 +409,15 @@ QuickOrder::QuickOrder(Shell &shell, const SessionContext &session, const ItemEn
 THizliSiparis *QuickOrder::ac()
 {
     if (!m_window)
-        m_window = new THizliSiparis(m_session, m_entry, m_shell.dialogOwner());
+        m_window = new THizliSiparis(m_session, m_entry, m_shell.dialogOwner(), this);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
     return m_window;
+}
+
+void QuickOrder::musteriDegisti()
+{
+    if (m_window)
+        m_window->musteriDegisti();
 }

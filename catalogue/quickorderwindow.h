@@ -23,7 +23,8 @@ class THizliSiparis : public QDialog
 {
     Q_OBJECT
 public:
-    THizliSiparis(const SessionContext &session, const ItemEntry &entry, QWidget *owner);
+    // `basketOwner`: see HizliSiparisMotoru.
+    THizliSiparis(const SessionContext &session, const ItemEntry &entry, QWidget *owner, QObject *basketOwner = nullptr);
     ~THizliSiparis() override;
 
     QPlainTextEdit *metin;
@@ -38,6 +39,9 @@ public:
     void TemizleClick();
     // Shows `satirlar` and resolves their codes.
     void satirlariCoz(const QList<HizliSatir> &satirlar);
+    // The session works for another customer: the lines not added yet are
+    // resolved again at his prices (after the run in progress, if any).
+    void musteriDegisti();
 
     int satirSayisi() const { return int(m_satirlar.size()); }
     SatirDurumu durum(int i) const { return m_satirlar[i].durum; }
@@ -59,8 +63,11 @@ private:
     void ozetGoster();
     void cozumAl(const QHash<QString, HizliCozum> &cozum);
 
+    void bekleyeniCoz();
+
     HizliSiparisMotoru *m_motor;
     QList<Satir> m_satirlar;
+    std::optional<QList<HizliSatir>> m_bekleyen; // to resolve once the run in progress ends
 };
 
 // The general menu's "Hızlı Sipariş" (Ctrl+Q) and the engine that orders an
@@ -75,6 +82,8 @@ public:
     // Opens the window, or brings the open one forward.
     THizliSiparis *ac();
     THizliSiparis *window() const { return m_window; }
+    // The session works for another customer.
+    void musteriDegisti();
     HizliSiparisMotoru &tekrarMotoru() { return *m_tekrar; }
 
 private:

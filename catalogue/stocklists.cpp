@@ -280,6 +280,7 @@ void StockLists::SpeedButton1Click()
 void StockLists::clearForCustomerChange()
 {
     m_search->supersede(); // a search still running priced its rows for the previous customer
+    m_quickOrder->musteriDegisti();
     if (stok.Active())
         stok.EmptyDataSet();
     sstoklistesi->setCount(0);

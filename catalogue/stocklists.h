@@ -47,7 +47,8 @@ public:
     // Puts `text` into the search box, as it is, and searches as "Ara" does.
     void searchFor(const QString &text);
     // The session works for another customer: its prices are not this list's.
-    // Empties the list, shows "0=Stok Listesi" and puts the focus in the search box.
+    // Empties the list, shows "0=Stok Listesi" and puts the focus in the search box;
+    // an open "Hızlı Sipariş" resolves its lines again.
     void clearForCustomerChange();
     // Tab loads.
     void syenilerShow();

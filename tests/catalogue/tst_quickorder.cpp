@@ -115,11 +115,13 @@ private slots:
     void closingWhileResolvingIsSafe();
     void emptyFileSaysSoAndSearchesNothing();
     void menuItemOpensOneWindow();
+    void customerChangeResolvesAgain();
     // against the real server
     void resolution_data();
     void resolution();
     void addingSendsWhatItemEntrySends();
     void pickingOneOfSeveral();
+    void closingWhileAddingStillReloadsTheBasket();
     void reorderTellsMissingAndChangedPrices();
 
 private:
@@ -437,6 +439,43 @@ void TstQuickOrder::menuItemOpensOneWindow()
     QCOMPARE(first->parentWidget(), m_shell->dialogOwner());
 }
 
+void TstQuickOrder::customerChangeResolvesAgain()
+{
+    m_seams = std::make_unique<FakeSeams>();
+    m_fake = std::make_unique<FakeWireServer>();
+    m_fake->setHandler([](const QString &, const QJsonArray &) {
+        QThread::msleep(1);
+        return emptyItemPacket();
+    });
+    m_shell = std::make_unique<TestShell>();
+    m_fake->pointAt(m_shell->bagc);
+    m_entry = std::make_unique<ItemEntry>(m_shell->context, m_shell.get());
+    QuickOrder q(*m_shell, m_shell->context, *m_entry);
+    q.musteriDegisti(); // no window: nothing to do
+    THizliSiparis *w = q.ac();
+    QVERIFY(resolve(w, "A1 1\nB2 2\nC3 abc"));
+    QCOMPARE(m_fake->callsOf(QStringLiteral("StokAraGetir")).size(), 2);
+    q.musteriDegisti();
+    QVERIFY(waitForBackgroundTasks());
+    QCOMPARE(m_fake->callsOf(QStringLiteral("StokAraGetir")).size(), 4);
+    QCOMPARE(w->durum(2), SatirDurumu::MiktarGecersiz);
+    // While a long list resolves: it stops and starts over for the new customer.
+    m_fake->clearCalls();
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines << QStringLiteral("K%1 1").arg(i);
+    w->metin->setPlainText(lines.join(u'\n'));
+    w->KontrolEtClick();
+    QTRY_VERIFY(m_fake->callsOf(QStringLiteral("StokAraGetir")).size() > 3);
+    q.musteriDegisti();
+    QVERIFY(waitForBackgroundTasks());
+    QTRY_VERIFY(!w->calisiyor());
+    const int searched = int(m_fake->callsOf(QStringLiteral("StokAraGetir")).size());
+    QVERIFY2(searched > 1000 && searched < 2000, qPrintable(QString::number(searched)));
+    for (int i = 0; i < w->satirSayisi(); ++i)
+        QCOMPARE(w->durum(i), SatirDurumu::Bulunamadi);
+}
+
 // ---- against the real server ----------------------------------------------
 
 void TstQuickOrder::resolution_data()
@@ -575,6 +614,31 @@ void TstQuickOrder::pickingOneOfSeveral()
     QCOMPARE(w->durum(0), SatirDurumu::Eklendi);
     QCOMPARE(scalar(db, "SELECT stokno FROM sepet WHERE sirano > ?", {before}).toInt(), items[1].stokno);
     QCOMPARE(scalar(db, "SELECT miktar FROM sepet WHERE sirano > ?", {before}).toDouble(), 4.0);
+}
+
+void TstQuickOrder::closingWhileAddingStillReloadsTheBasket()
+{
+    QVERIFY(startServer());
+    QSqlDatabase db = m_server->db();
+    QStringList lines;
+    QSqlQuery q(db);
+    QVERIFY(q.exec("SELECT barkod FROM stok ORDER BY stokno LIMIT 300"));
+    while (q.next())
+        lines << q.value(0).toString() + " 1";
+    QPointer<THizliSiparis> w = new THizliSiparis(m_shell->context, *m_entry, m_shell.get(), m_shell.get());
+    w->show();
+    QVERIFY(resolve(w, lines.join('\n')));
+    const int before = scalar(db, "SELECT COUNT(*) FROM sepet").toInt();
+    w->SepeteEkleClick();
+    QVERIFY(w->calisiyor());
+    QTRY_VERIFY(scalar(db, "SELECT COUNT(*) FROM sepet").toInt() > before);
+    w->close();
+    QTRY_VERIFY(!w);
+    QVERIFY(waitForBackgroundTasks());
+    const int added = scalar(db, "SELECT COUNT(*) FROM sepet").toInt() - before;
+    QVERIFY(added >= 1 && added < 300);
+    QCOMPARE(m_reloads, 1); // what went in shows in the basket
+    QVERIFY(m_seams->dialogs.isEmpty()); // nobody left to tell
 }
 
 void TstQuickOrder::reorderTellsMissingAndChangedPrices()
