@@ -11,11 +11,11 @@
 #include "windowload.h"
 
 #include <QBoxLayout>
-#include <algorithm>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <algorithm>
 
 Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner)
 {

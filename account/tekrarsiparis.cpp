@@ -73,6 +73,10 @@ void TekrarSiparisVer(const ReorderLink &link, const QList<ReorderLine> &lines)
         ShowWarning(QStringLiteral("Siparişte tekrar verilecek satır yok."));
         return;
     }
-    if (!link.reorder || !link.reorder(lines, [](ReorderResult r) { ShowInfo(ReorderSummary(r)); }))
+    if (!link.reorder) {
+        ShowWarning(QStringLiteral("Tekrar sipariş şu anda verilemiyor."));
+        return;
+    }
+    if (!link.reorder(lines, [](ReorderResult r) { ShowInfo(ReorderSummary(r)); }))
         ShowWarning(QStringLiteral("Önceki tekrar sipariş henüz bitmedi, lütfen biraz sonra tekrar deneyiniz."));
 }

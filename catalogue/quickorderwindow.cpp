@@ -141,7 +141,7 @@ void THizliSiparis::dugmeler()
     const bool calisiyor = m_motor->calisiyor();
     for (QPushButton *b : {DosyaAc, KontrolEt, Temizle, SepeteEkle})
         b->setEnabled(!calisiyor);
-    // A long list shows its progress; a few lines come back before the bar would mean anything.
+    // The bar and "İptal" only while a run goes on; the lines stay as they are meanwhile.
     ilerleme->setVisible(calisiyor);
     IptalTus->setVisible(calisiyor);
     metin->setReadOnly(calisiyor);

@@ -193,6 +193,7 @@ void TstReorder::busyOrMissingLinkIsSaid()
     QVERIFY(m_orders->cxGrid3->focusRecord(0));
     m_orders->TekrarSiparis1->trigger(); // no link
     QCOMPARE(m_seams->dialogs.size(), 1);
+    QCOMPARE(m_seams->dialogTexts().last(), QStringLiteral("Tekrar sipariş şu anda verilemiyor."));
     m_orders->reorder = recordingLink(false);
     m_orders->TekrarSiparis1->trigger();
     QCOMPARE(m_seams->dialogs.size(), 2);
