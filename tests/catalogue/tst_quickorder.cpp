@@ -3,7 +3,6 @@
 #include "clientdataset.h"
 #include "fakeseams.h"
 #include "fakewireserver.h"
-#include "numfmt.h"
 #include "quickorderwindow.h"
 #include "testlogin.h"
 #include "testserver.h"
