@@ -4,6 +4,7 @@
 
 #include "baglantiu.h"
 #include "clientdataset.h"
+#include "tekrarsiparis.h"
 
 #include <QDialog>
 
@@ -27,6 +28,13 @@ public:
     OrderInfoBox *bilgiler;  // _sipdurun, _teslimcinsi, _kargocinsi, _kargo, _veren, _sizin, _bizim
     QPushButton *Button1; // "Kapat"
     QPushButton *Button2; // "Excel Kaydet"
+    QPushButton *Button3; // "Tekrar Sipariş Ver", shown once a link is set
+
+    void setReorder(ReorderLink link);
+    // The selected lines when several are, else every line, into the basket.
+    void Button3Click();
+    // Dataset rows of the selected lines when more than one is selected; else none.
+    std::vector<int> selectedRecords() const;
 
     // Lines and footer of order `idno` over the main connection, then the
     // totals. False when a call failed (already reported): the window is not
@@ -37,4 +45,7 @@ public:
     void showFooter();
     // Each visible column gets its weight's share of the grid's width.
     void cxGrid2Resize();
+
+private:
+    ReorderLink m_reorder;
 };

@@ -6,6 +6,7 @@
 #include "datagrid.h"
 #include "seams.h"
 #include "shell.h"
+#include "sessioncontext.h"
 #include "shelltab.h"
 #include "tumsiparisler.h"
 
@@ -59,6 +60,9 @@ PreviousOrdersTab::PreviousOrdersTab(Shell &shell, const SessionContext &session
     SipariBakiyeleriniz1 = poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
     poponceki->addSeparator();
     T1 = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
+    poponceki->addSeparator();
+    TekrarSiparis1 = poponceki->addAction(QStringLiteral("Tekrar Sipariş Ver"));
+    TekrarSiparis1->setToolTip(QStringLiteral("Siparişin satırlarını bugünkü fiyatlarla sepete ekler"));
     cxGrid3->setPopupMenu(poponceki);
 
     sonceki = shell.addTab(QStringLiteral("sonceki"), QStringLiteral("Önceki Siparişler"));
@@ -71,6 +75,7 @@ PreviousOrdersTab::PreviousOrdersTab(Shell &shell, const SessionContext &session
     connect(cxGrid3, &DataGrid::doubleClicked, this, [this] { guarded([this] { S1Click(); }); });
     connect(SipariBakiyeleriniz1, &QAction::triggered, this, [this] { SipariBakiyeleriniz1Click(); });
     connect(T1, &QAction::triggered, this, [this] { guarded([this] { T1Click(); }); });
+    connect(TekrarSiparis1, &QAction::triggered, this, [this] { guarded([this] { TekrarSiparis1Click(); }); });
     connect(sonceki, &ShellTab::shown, this, [this] { guarded([this] { soncekiShow(); }); });
 }
 
@@ -111,7 +116,25 @@ void PreviousOrdersTab::S1Click()
     Tayrinti_siparis window(m_shell.dialogOwner());
     if (!window.Ac(m_session, idno))
         return;
+    window.setReorder(reorder);
     Seams::instance().execDialog(&window);
+}
+
+void PreviousOrdersTab::TekrarSiparis1Click()
+{
+    if (!cxGrid3->hasFocusedRow())
+        return;
+    const int idno = cxGrid3->focusedValue(QStringLiteral("IDNO")).toInt();
+    const int carino = m_session.carino();
+    auto rows = Call(m_session.connection(), Report::Final,
+                     [&](TServerMethods1Client &p) { return std::move(*p.SiparisAyrintisi2(carino, idno)); });
+    if (!rows) {
+        rows.reportError();
+        return;
+    }
+    TClientDataSet lines;
+    lines.loadFromPacket(std::move(rows.value()));
+    TekrarSiparisVer(reorder, ReorderLines(lines));
 }
 
 void PreviousOrdersTab::TumSiparislerAc(int stokno)

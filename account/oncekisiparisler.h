@@ -4,6 +4,7 @@
 
 #include "clientdataset.h"
 #include "tabload.h"
+#include "tekrarsiparis.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,12 +31,17 @@ public:
     DataGrid *cxGrid3; // cxGridDBTableView2
     QMenu *poponceki;
     QAction *S1, *SipariBakiyeleriniz1, *T1;
+    QAction *TekrarSiparis1; // "Tekrar Sipariş Ver"
+    // Puts an order's lines into the basket; linked by the program.
+    ReorderLink reorder;
 
     void soncekiShow();
     // "Siparişi İncele" and a double click: the focused order in the detail window.
     void S1Click();
     void SipariBakiyeleriniz1Click() { emit orderBalancesRequested(); }
     void T1Click() { TumSiparislerAc(0); }
+    // "Tekrar Sipariş Ver": every line of the focused order into the basket.
+    void TekrarSiparis1Click();
     // The order movements of one item; 0 for every item.
     void TumSiparislerAc(int stokno);
     bool loading() const { return m_load->running(); }

@@ -8,6 +8,7 @@
 #include "gridlayoutstore.h"
 #include "mainwindow.h"
 #include "oncekisiparisler.h"
+#include "quickorderwindow.h"
 #include "raporform.h"
 #include "requests.h"
 #include "reptools.h"
@@ -47,6 +48,34 @@ Subsystems installSubsystems(TForm1 &form)
     PreviousOrdersTab *orders = s.orders;
     QObject::connect(catalogue, &StockLists::orderMovementsRequested, orders,
                      [orders](int stokno) { guarded([orders, stokno] { orders->TumSiparislerAc(stokno); }); });
+
+    // "Tekrar Sipariş Ver" of the previous orders and an order's detail: the
+    // quick-order engine resolves the lines and adds them at today's prices.
+    HizliSiparisMotoru *tekrar = &catalogue->quickOrder().tekrarMotoru();
+    orders->reorder.reorder = [tekrar](const QList<ReorderLine> &lines, std::function<void(ReorderResult)> done) {
+        const auto satir = [](const ReorderLine &l) {
+            return HizliTekrarSatiri{l.stokno, l.barkod, l.stokadi, l.miktar, l.birimfiyat};
+        };
+        const auto line = [](const HizliTekrarSatiri &s) {
+            return ReorderLine{s.stokno, s.barkod, s.stokadi, s.miktar, s.birimfiyat};
+        };
+        QList<HizliTekrarSatiri> satirlar;
+        for (const ReorderLine &l : lines)
+            satirlar << satir(l);
+        return tekrar->tekrarSiparis(satirlar, [done, line](HizliTekrarSonucu s) {
+            ReorderResult r;
+            for (const HizliTekrarSatiri &x : s.eklenen)
+                r.added << line(x);
+            for (const HizliTekrarSatiri &x : s.bulunamayan)
+                r.missing << line(x);
+            for (const HizliTekrarSatiri &x : s.eklenemeyen)
+                r.failed << line(x);
+            for (const HizliFiyatDegisimi &d : s.degisen)
+                r.changed << ReorderPriceChange{line(d.satir), d.yeniFiyat};
+            r.cancelled = s.iptal;
+            done(r);
+        });
+    };
 
     // "Sipariş Bakiyeleriniz" of the previous orders: the balances as a modal window.
     BakiyelerTab *balances = s.balances;

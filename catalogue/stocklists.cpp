@@ -6,6 +6,7 @@
 #include "gridlayout.h"
 #include "messages.h"
 #include "pricecell.h"
+#include "quickorderwindow.h"
 #include "searchtext.h"
 #include "session.h"
 #include "shell.h"
@@ -220,6 +221,7 @@ StockLists::StockLists(Shell &shell, const SessionContext &session, QObject *par
     connect(syeniler, &ShellTab::shown, this, [this] { guarded([this] { syenilerShow(); }); });
     connect(skampanyali, &ShellTab::shown, this, [this] { guarded([this] { skampanyaliShow(); }); });
     shell.onCustomerType([this](CustomerType t) { shapeFor(t); });
+    m_quickOrder = new QuickOrder(shell, session, m_entry, this);
 }
 
 StockLists::~StockLists()
@@ -278,6 +280,7 @@ void StockLists::SpeedButton1Click()
 void StockLists::clearForCustomerChange()
 {
     m_search->supersede(); // a search still running priced its rows for the previous customer
+    m_quickOrder->musteriDegisti();
     if (stok.Active())
         stok.EmptyDataSet();
     sstoklistesi->setCount(0);

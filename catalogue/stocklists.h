@@ -15,6 +15,7 @@ class BusyIndicator;
 class DataGrid;
 class QAction;
 class QMenu;
+class QuickOrder;
 class SessionContext;
 class Shell;
 class ShellTab;
@@ -36,6 +37,8 @@ public:
     QAction *S2, *B1, *S3;
 
     ItemEntry &itemEntry() { return m_entry; }
+    // "Hızlı Sipariş" and ordering an earlier order again, through item entry's basket link.
+    QuickOrder &quickOrder() { return *m_quickOrder; }
 
     // Search box and buttons.
     void araeditEnter();
@@ -44,7 +47,8 @@ public:
     // Puts `text` into the search box, as it is, and searches as "Ara" does.
     void searchFor(const QString &text);
     // The session works for another customer: its prices are not this list's.
-    // Empties the list, shows "0=Stok Listesi" and puts the focus in the search box.
+    // Empties the list, shows "0=Stok Listesi" and puts the focus in the search box;
+    // an open "Hızlı Sipariş" resolves its lines again.
     void clearForCustomerChange();
     // Tab loads.
     void syenilerShow();
@@ -68,6 +72,7 @@ private:
     Shell &m_shell;
     const SessionContext &m_session;
     ItemEntry m_entry;
+    QuickOrder *m_quickOrder;
     QString m_searchText;
     std::unique_ptr<TabLoad<TableData>> m_search, m_newItems, m_campaign;
     bool m_campaignHidden = false;

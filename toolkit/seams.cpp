@@ -71,6 +71,11 @@ QString Seams::saveFileName(const QString &filter)
                                         QFileDialog::DontConfirmOverwrite);
 }
 
+QString Seams::openFileName(const QString &filter)
+{
+    return QFileDialog::getOpenFileName(messageParent(), QString(), QString(), filter);
+}
+
 bool Seams::shellOpen(const QString &target, const QStringList &arguments)
 {
     if (arguments.isEmpty() && (target.contains(QLatin1String("://")) || !QFileInfo(target).isExecutable()))

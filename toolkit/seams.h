@@ -28,6 +28,8 @@ public:
     // A save dialog that asks nothing about an existing file; the chosen
     // path, empty when cancelled. `filter` is in the dialog's form ("Excel (*.xls*)").
     virtual QString saveFileName(const QString &filter);
+    // An open dialog for an existing file; the chosen path, empty when cancelled.
+    virtual QString openFileName(const QString &filter);
     // A plain message box with an OK button.
     virtual void plainMessage(const QString &text);
     // The system's information box: `title`, the information icon, OK.

@@ -15,6 +15,7 @@
 #include "gridlayoutstore.h"
 #include "marquee.h"
 #include "oncekisiparisler.h"
+#include "quickorderwindow.h"
 #include "numfmt.h"
 #include "seccari.h"
 #include "shelltab.h"
@@ -57,6 +58,8 @@ private slots:
     void changingCustomerRefreshesTheViews();
     void customerChoiceOpensTheCustomersBalances();
     void widenedColumnComesBackAndTheListStillFits();
+    void reorderPutsAnOrderIntoTheBasket();
+    void quickOrderIsInTheGeneralMenu();
 
 private:
     QTemporaryDir m_config;
@@ -387,6 +390,74 @@ void TstProgram::customerChoiceOpensTheCustomersBalances()
     QCOMPARE(balancesOf, QList<int>{1002});
     QCOMPARE(client.form->sbilgi.snapshot().CARINO(), 1001); // the session's customer stays
     QVERIFY(seams.errors.isEmpty());
+}
+
+void TstProgram::reorderPutsAnOrderIntoTheBasket()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    QSqlDatabase db = server.db();
+    // An order of the demo dealer with at least three lines of items not on campaign.
+    QSqlQuery q(db);
+    QVERIFY(q.exec("SELECT s.idno FROM siparis s WHERE s.carino = 1001 AND (SELECT COUNT(*) FROM siparissatir l"
+                   " JOIN stok st ON st.stokno = l.stokno WHERE l.siparis = s.idno AND st.k = 0) >= 3"
+                   " AND NOT EXISTS (SELECT 1 FROM siparissatir l JOIN stok st ON st.stokno = l.stokno"
+                   " WHERE l.siparis = s.idno AND st.k > 0) ORDER BY s.idno LIMIT 1") && q.next());
+    const int idno = q.value(0).toInt();
+    QList<int> stoknos;
+    QStringList barkods;
+    QVERIFY(q.exec(QStringLiteral("SELECT stokno, barkod FROM siparissatir WHERE siparis = %1 ORDER BY sirano").arg(idno)));
+    while (q.next()) {
+        stoknos << q.value(0).toInt();
+        barkods << q.value(1).toString();
+    }
+    // The first item has left the catalogue; the second costs 1 234,50 now.
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM stok WHERE stokno = %1").arg(stoknos[0])));
+    QVERIFY(q.exec(QStringLiteral("UPDATE stok SET listefiyat = 1234.5 WHERE stokno = %1").arg(stoknos[1])));
+    QVERIFY(q.exec("SELECT COUNT(*) FROM sepet WHERE carino = 1001") && q.next());
+    const int before = q.value(0).toInt();
+
+    PreviousOrdersTab *orders = client.subsystems.orders;
+    client.show(orders->sonceki);
+    int row = -1;
+    for (int r = 0; r < orders->ONCEKILER.RecordCount() && row < 0; ++r) {
+        orders->ONCEKILER.setRecNo(r);
+        if (orders->ONCEKILER.FieldByName("IDNO").AsInteger() == idno)
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    QVERIFY(orders->cxGrid3->focusRecord(row));
+    orders->TekrarSiparis1->trigger(); // "Tekrar Sipariş Ver"
+    QTRY_VERIFY_WITH_TIMEOUT(!seams.dialogs.isEmpty(), 20000);
+    QVERIFY(waitForBackgroundTasks());
+    const QString summary = seams.dialogTexts().last();
+    const int added = stoknos.size() - 1;
+    QVERIFY2(summary.startsWith(QStringLiteral("%1 satır bugünkü fiyatlarla sepete eklendi.").arg(added)), qPrintable(summary));
+    QVERIFY(summary.contains(QStringLiteral("Artık bulunmayan ürünler (1):\n  ") + barkods[0]));
+    QVERIFY(summary.contains(QStringLiteral("→ 1.234,50")));
+    QVERIFY(q.exec("SELECT COUNT(*) FROM sepet WHERE carino = 1001") && q.next());
+    QCOMPARE(q.value(0).toInt(), before + added);
+    // The basket was reloaded once the lines were in.
+    QTRY_COMPARE(client.subsystems.basket->lines()->RecordCount(), before + added);
+    QVERIFY(seams.errors.isEmpty());
+}
+
+void TstProgram::quickOrderIsInTheGeneralMenu()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    FakeSeams seams;
+    ClientFixture client(server);
+    QAction *item = client.form->menuItem(QStringLiteral("HizliSiparis"));
+    QVERIFY(item);
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    item->trigger();
+    THizliSiparis *w = client.subsystems.catalogue->quickOrder().window();
+    QVERIFY(w);
+    QCOMPARE(w->parentWidget(), client.form->dialogOwner());
+    w->close();
 }
 
 QTEST_MAIN(TstProgram)

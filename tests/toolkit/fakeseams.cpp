@@ -54,6 +54,12 @@ QString FakeSeams::saveFileName(const QString &filter)
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
 }
 
+QString FakeSeams::openFileName(const QString &filter)
+{
+    openFilters << filter;
+    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
 void FakeSeams::plainMessage(const QString &text)
 {
     plain << text;

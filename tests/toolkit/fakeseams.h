@@ -27,6 +27,8 @@ public:
     QStringList saveFilters;       // save dialogs shown, by their filter
     // Paths the next save dialogs answer; when none is left, cancelled.
     QStringList saveAnswers;
+    QStringList openFilters;       // open dialogs shown, by their filter
+    QStringList openAnswers;       // paths the open dialogs answer in turn; empty: cancelled
     int sleeps = 0;
     int beeps = 0;
     // The one-window form of connection failures: every failed attempt as
@@ -48,6 +50,7 @@ public:
     int messageDialog(const MessageRequest &request) override;
     int execDialog(QDialog *dialog) override;
     QString saveFileName(const QString &filter) override;
+    QString openFileName(const QString &filter) override;
     void plainMessage(const QString &text) override;
     void infoMessage(const QString &text, const QString &title) override;
     void errorReport(const QString &text) override;
