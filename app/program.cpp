@@ -6,12 +6,15 @@
 #include "cariekstre.h"
 #include "content.h"
 #include "mainwindow.h"
+#include "messages.h"
 #include "oncekisiparisler.h"
 #include "raporform.h"
 #include "requests.h"
 #include "reptools.h"
 #include "stocklists.h"
 #include "tarihsec.h"
+
+#include <QAction>
 
 Subsystems installSubsystems(TForm1 &form)
 {
@@ -70,5 +73,24 @@ Subsystems installSubsystems(TForm1 &form)
             return std::nullopt;
         return d;
     };
+
+    // The keys of the subsystems in one place, for a dealer who works without the mouse.
+    QAction *keys = form.addMenuItem(QStringLiteral("KlavyeKisayollari"), QStringLiteral("Klavye Kısayolları"),
+                                     QKeySequence(Qt::Key_F1));
+    QObject::connect(keys, &QAction::triggered, &form, [] { ShowInfo(keyboardHelpText()); });
     return s;
+}
+
+QString keyboardHelpText()
+{
+    return QStringLiteral("Ctrl+F  —  Arama kutusuna git\n"
+                          "Enter  —  Ara\n"
+                          "Aşağı ok  —  Arama kutusundan listeye geç\n"
+                          "Enter (listede)  —  Sepete ekle; sepetteki ürünün satırını değiştir\n"
+                          "Enter (miktar kutusunda)  —  Sepete ekle\n"
+                          "F9  —  Sepete git\n"
+                          "Boşluk (sepette)  —  Satırı seç / seçimi kaldır\n"
+                          "Ctrl+Enter (sepette)  —  Gönder\n"
+                          "Tab, oklar, Boşluk  —  Sipariş onayında seçim ve \"Evet\"\n"
+                          "Esc  —  Pencereyi kapat");
 }
