@@ -7,6 +7,7 @@
 #include "content.h"
 #include "gridlayoutstore.h"
 #include "mainwindow.h"
+#include "messages.h"
 #include "oncekisiparisler.h"
 #include "quickorderwindow.h"
 #include "raporform.h"
@@ -16,6 +17,7 @@
 #include "tarihsec.h"
 #include "utils.h"
 
+#include <QAction>
 #include <QDir>
 
 Subsystems installSubsystems(TForm1 &form)
@@ -109,5 +111,25 @@ Subsystems installSubsystems(TForm1 &form)
     form.onCustomerType([&form](CustomerType) {
         GridLayouts::open(QDir(GetSettingsFolder()).filePath(QStringLiteral("gorunum.json")), form.sbilgi.snapshot().ADI());
     });
+
+    // The keys of the subsystems in one place, for a dealer who works without the mouse.
+    QAction *keys = form.addMenuItem(QStringLiteral("KlavyeKisayollari"), QStringLiteral("Klavye Kısayolları"),
+                                     QKeySequence(Qt::Key_F1));
+    QObject::connect(keys, &QAction::triggered, &form, [] { ShowInfo(keyboardHelpText()); });
     return s;
+}
+
+QString keyboardHelpText()
+{
+    return QStringLiteral("Ctrl+F  —  Arama kutusuna git\n"
+                          "Enter  —  Ara\n"
+                          "Aşağı ok  —  Arama kutusundan listeye geç\n"
+                          "Enter (listede)  —  Sepete ekle; sepetteki ürünün satırını değiştir\n"
+                          "Enter (miktar kutusunda)  —  Sepete ekle\n"
+                          "F9  —  Sepete git\n"
+                          "Boşluk (sepette)  —  Satırı seç / seçimi kaldır\n"
+                          "Ctrl+Enter (sepette)  —  Gönder\n"
+                          "Ctrl+Q  —  Hızlı Sipariş: kod ve miktar listesiyle sipariş\n"
+                          "Tab, oklar, Boşluk  —  Sipariş onayında seçim ve \"Evet\"\n"
+                          "Esc  —  Pencereyi kapat");
 }

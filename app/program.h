@@ -2,6 +2,8 @@
 // The one place that knows every subsystem: installs each into the main
 // window and wires the links between them.
 
+#include <QString>
+
 class TForm1;
 class StockLists;
 class BasketTab;
@@ -26,3 +28,6 @@ struct Subsystems {
 };
 
 Subsystems installSubsystems(TForm1 &form);
+
+// "Klavye Kısayolları" (F1): every key of the keyboard-only order path.
+QString keyboardHelpText();

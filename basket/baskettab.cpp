@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -184,9 +185,24 @@ BasketTab::BasketTab(Shell &shell, const SessionContext &session, QObject *paren
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { ExcelKaydet(*cxGrid2); }); });
     connect(Deitir1, &QAction::triggered, this, [this] { guarded([this] { Deitir1Click(); }); });
     connect(cxGrid2, &DataGrid::doubleClicked, this, [this] { guarded([this] { Deitir1Click(); }); });
+    // Keys: Space ticks the line for the order, Enter changes it.
+    connect(cxGrid2, &DataGrid::rowKeyPressed, this, [this](int key) {
+        guarded([this, key] {
+            if (key == Qt::Key_Space)
+                toggleSelection();
+            else
+                emit lineChangeRequested(cxGrid2->focusedValue(QStringLiteral("SIRANO")).toInt());
+        });
+    });
     connect(SatrSil1, &QAction::triggered, this, [this] { guarded([this] { SatrSil1Click(); }); });
     connect(HepsiniSil1, &QAction::triggered, this, [this] { guarded([this] { HepsiniSil1Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    // Works while the basket is showing, from anywhere in it.
+    Button1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    Button1->setToolTip(QStringLiteral("Seçili satırları sipariş olarak gönderir (Ctrl+Enter)"));
+    QAction *sepeteGit = shell.addMenuItem(QStringLiteral("SepeteGit"), QStringLiteral("Sepete Git"), QKeySequence(Qt::Key_F9));
+    sepeteGit->setToolTip(QStringLiteral("Sepet sekmesini açar; Boşluk satırı seçer, Enter satırı değiştirir, Ctrl+Enter gönderir."));
+    connect(sepeteGit, &QAction::triggered, this, [this] { guarded([this] { goToBasket(); }); });
     connect(cxGrid2, &DataGrid::resized, this, [this] {
         if (cxGrid2->isEnabled())
             GridDuzenle(cxGrid2);
@@ -222,6 +238,8 @@ LoadSteps<TableData> BasketTab::loadSteps()
             setCaption();
             SepetToplamHesapla();
             GridDuzenle(cxGrid2);
+            if (std::exchange(m_focusAfterLoad, false) && ssepet->isCurrent())
+                cxGrid2->focusFirstRow();
         },
     };
 }
@@ -300,15 +318,35 @@ void BasketTab::Deitir1Click()
     const int sirano = cxGrid2->focusedValue(QStringLiteral("SIRANO")).toInt();
     sepet.Locate(QStringLiteral("SIRANO"), sirano);
     if (cxGrid2->focusedColumnCaption() == QStringLiteral("Seç")) {
-        const int value = sepet.FieldByName(QStringLiteral("SEC")).AsInteger() == 0 ? 1 : 0;
-        sepet.Edit();
-        sepet.FieldByName(QStringLiteral("SEC")).setAsInteger(value);
-        sepet.Post();
-        SecimGuncelle(sirano, value);
-        SepetToplamHesapla();
+        toggleSelection();
         return;
     }
     emit lineChangeRequested(sirano);
+}
+
+void BasketTab::toggleSelection()
+{
+    if (!cxGrid2->hasFocusedRow())
+        return;
+    const int sirano = cxGrid2->focusedValue(QStringLiteral("SIRANO")).toInt();
+    sepet.Locate(QStringLiteral("SIRANO"), sirano);
+    const int value = sepet.FieldByName(QStringLiteral("SEC")).AsInteger() == 0 ? 1 : 0;
+    sepet.Edit();
+    sepet.FieldByName(QStringLiteral("SEC")).setAsInteger(value);
+    sepet.Post();
+    SecimGuncelle(sirano, value);
+    SepetToplamHesapla();
+}
+
+void BasketTab::goToBasket()
+{
+    ssepet->activate(); // loads the lines, as a click on the tab does
+    if (!cxGrid2->isEnabled()) {
+        // Still loading: the focus goes to the lines when they are there.
+        m_focusAfterLoad = true;
+        return;
+    }
+    cxGrid2->focusFirstRow();
 }
 
 void BasketTab::SatrSil1Click()

@@ -47,6 +47,10 @@ public:
     void Button4Click() { setAll(1); }
     void Button5Click() { setAll(0); }
     void Deitir1Click();
+    // Ticks or unticks the focused line (Space; a double click on "Seç").
+    void toggleSelection();
+    // F9 ("Sepete Git"): the basket tab, the focus on its lines.
+    void goToBasket();
     void SatrSil1Click();
     void HepsiniSil1Click();
     void Button1Click();
@@ -68,4 +72,5 @@ private:
     const SessionContext &m_session;
     std::unique_ptr<TabLoad<TableData>> m_load;
     QPointer<DataGrid> m_grid;
+    bool m_focusAfterLoad = false;
 };

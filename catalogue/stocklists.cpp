@@ -4,6 +4,7 @@
 #include "callframe.h"
 #include "datagrid.h"
 #include "gridlayout.h"
+#include "keyfilter.h"
 #include "messages.h"
 #include "pricecell.h"
 #include "quickorderwindow.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -195,8 +197,14 @@ StockLists::StockLists(Shell &shell, const SessionContext &session, QObject *par
             emit orderMovementsRequested(cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt());
     });
 
-    for (DataGrid *g : {cxGrid1, cxGrid6, cxkampanyali})
+    for (DataGrid *g : {cxGrid1, cxGrid6, cxkampanyali}) {
         connect(g, &DataGrid::doubleClicked, this, [this, g] { guarded([this, g] { openItemEntry(g); }); });
+        // Enter on a row is the keyboard's double click.
+        connect(g, &DataGrid::rowKeyPressed, this, [this, g](int key) {
+            if (key == Qt::Key_Return)
+                guarded([this, g] { openItemEntry(g); });
+        });
+    }
     connect(cxGrid1, &DataGrid::resized, this, [this] { StokGridDuzenle(); });
     connect(cxGrid6, &DataGrid::resized, this, [this] { GridDuzenle(cxGrid6); });
     connect(cxkampanyali, &DataGrid::resized, this, [this] {
@@ -215,6 +223,20 @@ StockLists::StockLists(Shell &shell, const SessionContext &session, QObject *par
         }
     });
     connect(araedit, &QLineEdit::returnPressed, this, [this] { guarded([this] { araeditEnter(); }); });
+    // Down from the search box goes into the list, so an order needs no mouse.
+    onKeyPress(araedit, [this](QKeyEvent *e) {
+        if ((e->key() != Qt::Key_Down && e->key() != Qt::Key_PageDown) || e->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        return enterList();
+    });
+    araedit->setToolTip(QStringLiteral("Enter: ara, Aşağı ok: listeye geç (Ctrl+F: arama kutusu)"));
+    QAction *stokAra = shell.addMenuItem(QStringLiteral("StokAra"), QStringLiteral("Stok Ara"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(stokAra, &QAction::triggered, this, [araedit] {
+        if (araedit->isEnabled()) {
+            araedit->selectAll();
+            araedit->setFocus(Qt::ShortcutFocusReason);
+        }
+    });
     connect(shell.searchButton(), &QAbstractButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
     connect(shell.clearButton(), &QAbstractButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
 
@@ -234,6 +256,16 @@ StockLists::~StockLists()
 bool StockLists::searching() const
 {
     return m_search->running();
+}
+
+bool StockLists::enterList()
+{
+    if (searching())
+        return false;
+    DataGrid *grid = syeniler->isCurrent() ? cxGrid6 : skampanyali->isCurrent() ? cxkampanyali : cxGrid1;
+    if (grid == cxGrid1 && !sstoklistesi->isCurrent())
+        sstoklistesi->activate();
+    return grid->isEnabled() && grid->focusFirstRow();
 }
 
 void StockLists::araeditEnter()

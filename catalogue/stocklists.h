@@ -46,6 +46,9 @@ public:
     void SpeedButton1Click(); // "Temizle"
     // Puts `text` into the search box, as it is, and searches as "Ara" does.
     void searchFor(const QString &text);
+    // Down in the search box: the focus goes to the current list's first row
+    // (the stock list unless the new-items or campaign list is showing).
+    bool enterList();
     // The session works for another customer: its prices are not this list's.
     // Empties the list, shows "0=Stok Listesi" and puts the focus in the search box;
     // an open "Hızlı Sipariş" resolves its lines again.

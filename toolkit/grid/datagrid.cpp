@@ -732,6 +732,20 @@ int DataGrid::focusedRecord() const
     return row >= 0 ? m_proxy->mapToSource(m_proxy->index(row, 0)).row() : -1;
 }
 
+bool DataGrid::focusFirstRow()
+{
+    if (m_proxy->rowCount() == 0)
+        return false;
+    if (!m_view->currentIndex().isValid()) {
+        const int col = qMax(0, firstVisibleColumn());
+        m_view->selectionModel()->setCurrentIndex(viewIndexOf(0, col),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_view->scrollTo(m_view->currentIndex());
+    m_view->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 bool DataGrid::focusRecord(int datasetRow)
 {
     const int col = qMax(0, m_view->currentIndex().isValid() ? m_view->currentIndex().column() : firstVisibleColumn());

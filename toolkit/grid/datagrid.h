@@ -134,6 +134,9 @@ public:
     // Caption of the focused column (its key when it has none).
     QString focusedColumnCaption() const;
     void setFocusedColumn(const QString &key);
+    // Puts the keyboard focus in the grid on its focused row, or on the first
+    // row when none is focused; false when the grid lists no row.
+    bool focusFirstRow();
     // Raw value of any dataset field on the focused record; invalid when none.
     QVariant focusedValue(const QString &field) const;
 
@@ -172,6 +175,10 @@ public:
 
 signals:
     void doubleClicked();
+    // Enter or Space on a data row (not taken by incremental search or a
+    // group line), for the keyboard's counterpart of a double click. The
+    // keys are taken only while something listens.
+    void rowKeyPressed(int key);
     void resized();
     void focusedRowChanged();
 

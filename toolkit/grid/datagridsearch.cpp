@@ -6,6 +6,7 @@
 #include "groupproxy.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QTableView>
 
 QString DataGrid::cellText(int proxyRow, int column) const
@@ -66,8 +67,16 @@ bool DataGrid::handleSearchKey(QKeyEvent *e)
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == m_view && e->type() == QEvent::KeyPress
-        && (handleGroupKey(static_cast<QKeyEvent *>(e)) || handleSearchKey(static_cast<QKeyEvent *>(e))))
-        return true;
+    if (watched == m_view && e->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(e);
+        if (handleGroupKey(key) || handleSearchKey(key))
+            return true;
+        const bool rowKey = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+        if (rowKey && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+            && hasFocusedRow() && isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowKeyPressed))) {
+            emit rowKeyPressed(key->key() == Qt::Key_Space ? Qt::Key_Space : Qt::Key_Return);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, e);
 }
