@@ -121,15 +121,15 @@ Subsystems installSubsystems(TForm1 &form)
 
 QString keyboardHelpText()
 {
-    return QStringLiteral("Ctrl+F  —  Arama kutusuna git\n"
+    return QStringLiteral("Ctrl+F  —  Arama kutusu\n"
                           "Enter  —  Ara\n"
-                          "Aşağı ok  —  Arama kutusundan listeye geç\n"
-                          "Enter (listede)  —  Sepete ekle; sepetteki ürünün satırını değiştir\n"
-                          "Enter (miktar kutusunda)  —  Sepete ekle\n"
+                          "Aşağı ok  —  Listeye geç\n"
+                          "Enter (listede)  —  Sepete ekle / satırı değiştir\n"
+                          "Enter (miktarda)  —  Ekle\n"
                           "F9  —  Sepete git\n"
-                          "Boşluk (sepette)  —  Satırı seç / seçimi kaldır\n"
+                          "Boşluk (sepette)  —  Satırı seç\n"
                           "Ctrl+Enter (sepette)  —  Gönder\n"
-                          "Ctrl+Q  —  Hızlı Sipariş: kod ve miktar listesiyle sipariş\n"
-                          "Tab, oklar, Boşluk  —  Sipariş onayında seçim ve \"Evet\"\n"
+                          "Ctrl+Q  —  Hızlı Sipariş\n"
+                          "Tab, oklar, Boşluk  —  Sipariş onayı\n"
                           "Esc  —  Pencereyi kapat");
 }
