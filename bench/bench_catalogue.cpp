@@ -333,6 +333,8 @@ int main(int argc, char *argv[])
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
+        // A full reply is as long as the reply to the same call made alone.
+        const qsizetype whole = rawCall(port, request, token).payload.size();
         QThreadPool pool;
         pool.setMaxThreadCount(50);
         QList<QFuture<qsizetype>> clients;
@@ -342,7 +344,7 @@ int main(int argc, char *argv[])
             clients << QtConcurrent::run(&pool, [&] { return rawCall(port, request, token).payload.size(); });
         int full = 0;
         for (QFuture<qsizetype> &c : clients)
-            full += c.result() > 1000000 ? 1 : 0;
+            full += c.result() == whole && whole > 0 ? 1 : 0;
         const double storm = ms(t);
         running = false;
         sampler.join();
