@@ -209,11 +209,7 @@ int memoryRun(quint16 port)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    QuietSeams seams;
-    Seams::install(&seams);
+    BenchApp bench(argc, argv);
     if (argc == 3 && QByteArrayView(argv[1]) == "--memory")
         return memoryRun(quint16(QByteArray(argv[2]).toUShort()));
 

@@ -224,11 +224,7 @@ int memoryRun(quint16 port, const QString &term)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    QuietSeams seams;
-    Seams::install(&seams);
+    BenchApp bench(argc, argv);
 
     if (argc == 4 && QByteArrayView(argv[1]) == "--memory")
         return memoryRun(quint16(QByteArray(argv[2]).toUShort()), QString::fromLocal8Bit(argv[3]));

@@ -253,13 +253,9 @@ void screenshots(quint16 port, const QString &dir, QuietSeams &seams)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    QuietSeams seams;
-    Seams::install(&seams);
+    BenchApp bench(argc, argv);
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = bench.app.arguments().mid(1);
     QString shots;
     if (const qsizetype i = args.indexOf(QStringLiteral("--screenshots")); i >= 0 && i + 1 < args.size()) {
         shots = args.at(i + 1);
@@ -270,7 +266,7 @@ int main(int argc, char *argv[])
     if (!startBenchServer(server, QStringLiteral("content"), items))
         return 1;
     if (!shots.isEmpty()) {
-        screenshots(server.port(), shots, seams);
+        screenshots(server.port(), shots, bench.seams);
         return 0;
     }
     startupLoad(server.port());

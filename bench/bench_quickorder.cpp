@@ -22,11 +22,7 @@ constexpr int kItems = 20000;
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    QuietSeams seams;
-    Seams::install(&seams);
+    BenchApp bench(argc, argv);
 
     TestServer server({QStringLiteral("--items"), QString::number(kItems)});
     if (!server.start() || !server.registerWorkstation(QStringLiteral("BENCH-WS"), QStringLiteral("DEMO"))) {

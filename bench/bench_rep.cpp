@@ -38,11 +38,7 @@ void row(const char *what, int rows, const QList<double> &runs)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    QuietSeams seams;
-    Seams::install(&seams);
+    BenchApp bench(argc, argv);
 
     // TEMSILCI looks after 1001, 1002 and the seeded ones: 5 000 in all.
     const int customers = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;

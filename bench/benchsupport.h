@@ -11,7 +11,9 @@
 #include "testclient.h"
 #include "testserver.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,6 +59,19 @@ struct QuietSeams : Seams {
     void errorReport(const QString &t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
     int execDialog(QDialog *d) override { return onDialog ? onDialog(d) : 0; }
     void terminate(int) override {}
+};
+
+// What every benchmark starts with: widgets offscreen, Turkish formats, and
+// the quiet seams installed.
+struct BenchApp {
+    BenchApp(int &argc, char **argv)
+        : app((qputenv("QT_QPA_PLATFORM", "offscreen"), argc), argv)
+    {
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        Seams::install(&seams);
+    }
+    QApplication app;
+    QuietSeams seams;
 };
 
 // Starts `server` on "<prefix>-<items>.sqlite" in the current folder, built

@@ -125,6 +125,8 @@ private slots:
 
 private:
     bool startServer();
+    // A scripted server answering every call with `answer`, and a shell on it.
+    void useScriptedServer(FakeWireServer::Handler answer);
     THizliSiparis *openWindow();
     bool resolve(THizliSiparis *w, const QString &text);
     std::unique_ptr<TestServer> m_server;
@@ -161,6 +163,16 @@ bool TstQuickOrder::startServer()
     m_reloads = 0;
     m_entry->setBasket({nullptr, [this] { ++m_reloads; }, nullptr});
     return testLogin(*m_server, m_shell->bagc, m_shell->sbilgi);
+}
+
+void TstQuickOrder::useScriptedServer(FakeWireServer::Handler answer)
+{
+    m_seams = std::make_unique<FakeSeams>();
+    m_fake = std::make_unique<FakeWireServer>();
+    m_fake->setHandler(std::move(answer));
+    m_shell = std::make_unique<TestShell>();
+    m_fake->pointAt(m_shell->bagc);
+    m_entry = std::make_unique<ItemEntry>(m_shell->context, m_shell.get());
 }
 
 THizliSiparis *TstQuickOrder::openWindow()
@@ -337,12 +349,7 @@ static QJsonArray emptyItemPacket()
 
 void TstQuickOrder::oneSearchPerDistinctCode()
 {
-    m_seams = std::make_unique<FakeSeams>();
-    m_fake = std::make_unique<FakeWireServer>();
-    m_fake->setHandler([](const QString &, const QJsonArray &) { return emptyItemPacket(); });
-    m_shell = std::make_unique<TestShell>();
-    m_fake->pointAt(m_shell->bagc);
-    m_entry = std::make_unique<ItemEntry>(m_shell->context, m_shell.get());
+    useScriptedServer([](const QString &, const QJsonArray &) { return emptyItemPacket(); });
     THizliSiparis *w = openWindow();
     QStringList lines;
     for (int i = 0; i < 10000; ++i)
@@ -367,15 +374,10 @@ void TstQuickOrder::oneSearchPerDistinctCode()
 
 void TstQuickOrder::closingWhileResolvingIsSafe()
 {
-    m_seams = std::make_unique<FakeSeams>();
-    m_fake = std::make_unique<FakeWireServer>();
-    m_fake->setHandler([](const QString &, const QJsonArray &) {
+    useScriptedServer([](const QString &, const QJsonArray &) {
         QThread::msleep(2);
         return emptyItemPacket();
     });
-    m_shell = std::make_unique<TestShell>();
-    m_fake->pointAt(m_shell->bagc);
-    m_entry = std::make_unique<ItemEntry>(m_shell->context, m_shell.get());
     QPointer<THizliSiparis> w = openWindow();
     QStringList lines;
     for (int i = 0; i < 2000; ++i)
@@ -395,12 +397,7 @@ void TstQuickOrder::closingWhileResolvingIsSafe()
 
 void TstQuickOrder::emptyFileSaysSoAndSearchesNothing()
 {
-    m_seams = std::make_unique<FakeSeams>();
-    m_fake = std::make_unique<FakeWireServer>();
-    m_fake->setHandler([](const QString &, const QJsonArray &) { return emptyItemPacket(); });
-    m_shell = std::make_unique<TestShell>();
-    m_fake->pointAt(m_shell->bagc);
-    m_entry = std::make_unique<ItemEntry>(m_shell->context, m_shell.get());
+    useScriptedServer([](const QString &, const QJsonArray &) { return emptyItemPacket(); });
     THizliSiparis *w = openWindow();
     QTemporaryDir dir;
     QFile empty(dir.filePath("bos.xls"));
@@ -440,15 +437,10 @@ void TstQuickOrder::menuItemOpensOneWindow()
 
 void TstQuickOrder::customerChangeResolvesAgain()
 {
-    m_seams = std::make_unique<FakeSeams>();
-    m_fake = std::make_unique<FakeWireServer>();
-    m_fake->setHandler([](const QString &, const QJsonArray &) {
+    useScriptedServer([](const QString &, const QJsonArray &) {
         QThread::msleep(1);
         return emptyItemPacket();
     });
-    m_shell = std::make_unique<TestShell>();
-    m_fake->pointAt(m_shell->bagc);
-    m_entry = std::make_unique<ItemEntry>(m_shell->context, m_shell.get());
     QuickOrder q(*m_shell, m_shell->context, *m_entry);
     q.musteriDegisti(); // no window: nothing to do
     THizliSiparis *w = q.ac();
