@@ -94,6 +94,28 @@ Phases measurePhases(quint16 port, const QString &text, const TSonucBilgisi &ses
     return p;
 }
 
+// When a widget ended its first paint after a load ended (the rows on the
+// screen), in ms of `clock`; -1 until then. A paint during the load (the
+// list emptied while it waits) does not count.
+struct PaintClock : QObject {
+    PaintClock(QWidget *w, const QElapsedTimer &clock) : m_widget(w), m_clock(clock) { w->installEventFilter(this); }
+    ~PaintClock() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Paint || at >= 0 || pendingBackgroundTasks() > 0)
+            return false;
+        o->removeEventFilter(this);
+        o->event(e); // the paint itself, so its end is timed
+        at = ms(m_clock);
+        return true;
+    }
+    double at = -1;
+
+private:
+    QWidget *m_widget;
+    const QElapsedTimer &m_clock;
+};
+
 // The floor of the database part: the server's own query, run straight
 // through SQLite's C interface on a warm connection, every column of every
 // row copied into memory. Median of 5 runs, ms.
@@ -284,10 +306,14 @@ int main(int argc, char *argv[])
             form.araedit->setText(term);
             QElapsedTimer t;
             t.start();
+            PaintClock painted(lists->cxGrid1->view()->viewport(), t);
             QTest::keyClick(form.araedit, Qt::Key_Return);
             waitForLoads();
-            lists->cxGrid1->view()->viewport()->grab();
-            e2e << ms(t);
+            // The window paints itself as the events after the load run; a
+            // grid not painted by then is painted here.
+            if (painted.at < 0)
+                lists->cxGrid1->view()->viewport()->grab();
+            e2e << (painted.at >= 0 ? painted.at : ms(t));
         }
         const double share = (median(pa) + median(mo)) / median(e2e) * 100;
         std::printf("| %s | %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f %% |\n", qPrintable(term), rows,

@@ -4,6 +4,7 @@
 #include <database.h>
 #include <dispatcher.h>
 #include <options.h>
+#include <itemcache.h>
 #include <pictures.h>
 #include <seed.h>
 #include <sessions.h>
@@ -20,6 +21,7 @@ struct World {
     QSqlDatabase db;
     Pictures pictures;
     ServerLimits limits;
+    ItemCache items{limits.itemCacheItems};
     LoginThrottle throttle{5, 300};
 };
 
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    CallContext ctx(g_world->db, g_world->pictures, g_world->limits, g_world->throttle, QStringLiteral("fuzz"));
+    CallContext ctx(g_world->db, g_world->pictures, g_world->items, g_world->limits, g_world->throttle, QStringLiteral("fuzz"));
     const int who = data[0] % 3; // 0: no session, 1: dealer DEMO, 2: representative TEMSILCI
     if (who > 0)
         if (const std::optional<Principal> p = sessions::principalOf(g_world->db, who == 1 ? 1 : 4))

@@ -41,9 +41,9 @@ bool validKey(const QString &key)
 
 } // namespace
 
-ClientSession::ClientSession(qintptr socketDescriptor, const QString &dbPath, Pictures &pictures,
+ClientSession::ClientSession(qintptr socketDescriptor, const QString &dbPath, Pictures &pictures, ItemCache &items,
                              const ServerLimits &limits, LoginThrottle &throttle, QAtomicInt &openCount)
-    : m_socketDescriptor(socketDescriptor), m_dbPath(dbPath), m_pictures(pictures), m_limits(limits),
+    : m_socketDescriptor(socketDescriptor), m_dbPath(dbPath), m_pictures(pictures), m_items(items), m_limits(limits),
       m_throttle(throttle), m_openCount(openCount)
 {
     // Handlers recurse little; the default 8 MiB of address space per thread is not needed.
@@ -116,7 +116,7 @@ void ClientSession::serve(QTcpSocket &socket, const QString &connectionName)
     QSqlDatabase d = db::open(m_dbPath, connectionName, &error);
     if (!d.isOpen())
         return close(socket, QStringLiteral("Veritabanı açılamadı: %1").arg(error));
-    CallContext ctx(d, m_pictures, m_limits, m_throttle, m_peer);
+    CallContext ctx(d, m_pictures, m_items, m_limits, m_throttle, m_peer);
     const QJsonValue token = hello.value(QLatin1String("session"));
     if (token.isString()) {
         try {

@@ -7,6 +7,7 @@
 #include <QThread>
 
 class LoginThrottle;
+class ItemCache;
 class Pictures;
 class QJsonObject;
 class QTcpSocket;
@@ -16,7 +17,7 @@ class ClientSession : public QThread
 {
     Q_OBJECT
 public:
-    ClientSession(qintptr socketDescriptor, const QString &dbPath, Pictures &pictures, const ServerLimits &limits,
+    ClientSession(qintptr socketDescriptor, const QString &dbPath, Pictures &pictures, ItemCache &items, const ServerLimits &limits,
                   LoginThrottle &throttle, QAtomicInt &openCount);
 
 protected:
@@ -32,6 +33,7 @@ private:
     qintptr m_socketDescriptor;
     QString m_dbPath;
     Pictures &m_pictures;
+    ItemCache &m_items;
     const ServerLimits &m_limits;
     LoginThrottle &m_throttle;
     QAtomicInt &m_openCount;

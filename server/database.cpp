@@ -42,6 +42,13 @@ const char *const kSchema[] = {
     // Folded words and codes of each item; rowid = stokno. Contentless: only
     // the matching stock numbers are read from it.
     "CREATE VIRTUAL TABLE IF NOT EXISTS stok_ara USING fts5(metin, content='', detail='none', prefix='2 3 4')",
+    // Changes to the catalogue are counted, so that the server's copy of the
+    // item rows is used only when it is of the version a search sees.
+    "CREATE TABLE IF NOT EXISTS katalogsurum (surum INTEGER NOT NULL)",
+    "INSERT INTO katalogsurum (surum) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM katalogsurum)",
+    "CREATE TRIGGER IF NOT EXISTS stok_eklendi AFTER INSERT ON stok BEGIN UPDATE katalogsurum SET surum = surum + 1; END",
+    "CREATE TRIGGER IF NOT EXISTS stok_degisti AFTER UPDATE ON stok BEGIN UPDATE katalogsurum SET surum = surum + 1; END",
+    "CREATE TRIGGER IF NOT EXISTS stok_silindi AFTER DELETE ON stok BEGIN UPDATE katalogsurum SET surum = surum + 1; END",
     "CREATE TABLE IF NOT EXISTS sepet ("
     " sirano INTEGER PRIMARY KEY AUTOINCREMENT, carino INTEGER NOT NULL REFERENCES cari(carino),"
     " stokno INTEGER NOT NULL REFERENCES stok(stokno), barkod TEXT NOT NULL, stokadi TEXT NOT NULL,"

@@ -14,16 +14,18 @@
 #include <vector>
 
 class LoginThrottle;
+class ItemCache;
 class Pictures;
 class TableData;
 class TSonucBilgisi;
 struct ServerLimits;
 
 struct CallContext {
-    CallContext(QSqlDatabase &d, Pictures &p, const ServerLimits &l, LoginThrottle &t, const QString &peer)
-        : db(d), pictures(p), limits(l), throttle(t), access(d, peer) {}
+    CallContext(QSqlDatabase &d, Pictures &p, ItemCache &i, const ServerLimits &l, LoginThrottle &t, const QString &peer)
+        : db(d), pictures(p), items(i), limits(l), throttle(t), access(d, peer) {}
     QSqlDatabase &db;
     Pictures &pictures;
+    ItemCache &items; // the catalogue's rows in memory, shared by every connection
     const ServerLimits &limits;
     LoginThrottle &throttle;
     Access access; // the connection's session: who may reach what

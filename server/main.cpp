@@ -1,6 +1,8 @@
 // zerda-server: stand-in application server and demo web site of Zerda B2B.
 #include "database.h"
 #include "httpserver.h"
+#include "itemsearch.h"
+#include "log.h"
 #include "options.h"
 #include "pictures.h"
 #include "protocolserver.h"
@@ -98,6 +100,25 @@ int main(int argc, char *argv[])
 
     Pictures pictures;
     ProtocolServer server(opt.dbPath, pictures, opt.limits);
+    {
+        // The catalogue's copy for the stock search, made before the first
+        // client comes (about 2 s for 500 000 items).
+        const QString name = QStringLiteral("katalog");
+        {
+            QElapsedTimer timer;
+            timer.start();
+            QSqlDatabase d = db::open(opt.dbPath, name, &error);
+            try {
+                if (d.isOpen())
+                    handlers::warmItemCache(d, server.items());
+            } catch (const CallError &e) {
+                serverLog(QStringLiteral("katalog belleğe alınamadı: %1").arg(e.text()));
+            }
+            if (opt.limits.verbose)
+                serverLog(QStringLiteral("katalog belleğe alındı: %1 ms").arg(timer.elapsed()));
+        }
+        db::close(name);
+    }
     HttpServer web(opt.dbPath, pictures);
     const QHostAddress address(opt.address);
     if (address.isNull())

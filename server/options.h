@@ -14,6 +14,7 @@ struct ServerLimits {
     int loginFailuresBeforeLock = 5;    // per workstation and per account
     int loginLockSeconds = 5 * 60;
     int largeReplies = 4;               // item lists being written or sent at once (about 60 MiB each at most)
+    int itemCacheItems = 1000000;       // catalogues up to this size are searched from memory (0: never)
     bool tls = false;
     QSslConfiguration tlsConfig;        // certificate and key when tls
     bool verbose = false;

@@ -6,7 +6,7 @@
 #include <QTcpSocket>
 
 ProtocolServer::ProtocolServer(const QString &dbPath, Pictures &pictures, const ServerLimits &limits, QObject *parent)
-    : QTcpServer(parent), m_dbPath(dbPath), m_pictures(pictures), m_limits(limits),
+    : QTcpServer(parent), m_dbPath(dbPath), m_pictures(pictures), m_items(limits.itemCacheItems), m_limits(limits),
       m_throttle(limits.loginFailuresBeforeLock, limits.loginLockSeconds)
 {
     // The kernel's queue of connections not yet accepted stays short too.
@@ -30,7 +30,7 @@ void ProtocolServer::incomingConnection(qintptr socketDescriptor)
         return;
     }
     m_open.fetchAndAddRelaxed(1);
-    auto *session = new ClientSession(socketDescriptor, m_dbPath, m_pictures, m_limits, m_throttle, m_open);
+    auto *session = new ClientSession(socketDescriptor, m_dbPath, m_pictures, m_items, m_limits, m_throttle, m_open);
     connect(session, &QThread::finished, session, &QObject::deleteLater);
     session->start();
 }

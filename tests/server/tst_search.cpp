@@ -88,6 +88,7 @@ private slots:
     void foundExactlyByTheRule();
     void rowsAreTheItemsInNameOrder();
     void searchesAtOnceTakeTurns();
+    void memoryCopyAnswersAsTheDatabase();
 
 private:
     // One item list at a time: searches at once must wait their turn, not fail.
@@ -232,6 +233,80 @@ void TstSearch::searchesAtOnceTakeTurns()
         running << QtConcurrent::run(search);
     for (QFuture<int> &f : running)
         QCOMPARE(f.result(), alone);
+}
+
+// Every row of a list as text, to compare two lists whole.
+static QStringList rowTexts(const TableData &t)
+{
+    QStringList out;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < t.columnCount(); ++c)
+            cells << t.fields()[c].name + u'=' + t.value(r, c).toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// The server keeps the catalogue's rows in memory for the search. A second
+// server on the same database that never does must answer every search,
+// for every kind of customer, with the same rows to the letter, also after
+// the catalogue changed underneath; and the copy is really what answers.
+void TstSearch::memoryCopyAnswersAsTheDatabase()
+{
+    FakeSeams seams;
+    TestServer plain({QStringLiteral("--item-cache"), QStringLiteral("0")});
+    plain.useDatabase(m_server.dbPath());
+    QVERIFY(plain.start());
+    const QStringList users{QStringLiteral("DEMO"), QStringLiteral("TEMSILCI"), QStringLiteral("KUZEY")};
+    const QStringList searches{QStringLiteral("FREN"), QStringLiteral("BUJI"), QStringLiteral("ön amortisör"),
+                               QStringLiteral("0 1"), QStringLiteral("ışıkzz")};
+    struct Client { DSConnection bagc; Session session; };
+    std::vector<std::unique_ptr<Client>> copy, base;
+    for (const QString &user : users) {
+        copy.push_back(std::make_unique<Client>());
+        base.push_back(std::make_unique<Client>());
+        QVERIFY(testLogin(m_server, copy.back()->bagc, copy.back()->session, user));
+        QVERIFY(testLogin(plain, base.back()->bagc, base.back()->session, user));
+    }
+    const auto search = [](Client &c, const QString &text) {
+        auto found = Call(c.bagc, Report::Final, [&](TServerMethods1Client &p) {
+            return std::move(*p.StokAraGetir(text, c.session.copy()));
+        });
+        return found.ok() ? rowTexts(found.value()) : QStringList{QStringLiteral("failed")};
+    };
+    const auto same = [&] {
+        for (qsizetype u = 0; u < users.size(); ++u)
+            for (const QString &text : searches) {
+                const QStringList a = search(*copy[size_t(u)], text), b = search(*base[size_t(u)], text);
+                if (a != b) {
+                    qWarning() << users[u] << text << a.size() << "rows against" << b.size();
+                    return false;
+                }
+            }
+        return true;
+    };
+    QVERIFY(same());
+    QVERIFY(search(*copy[0], QStringLiteral("FREN")).size() > 100);
+
+    // A change through SQL, as the distributor's updates come: seen at once.
+    QSqlQuery q(m_server.db());
+    QVERIFY(q.exec("UPDATE stok SET listefiyat = listefiyat + 1, adi = 'FREN ' || adi WHERE stokno % 7 = 0"));
+    QVERIFY(q.exec("DELETE FROM stok WHERE stokno % 11 = 0"));
+    QVERIFY(same());
+
+    // With the change left uncounted, the copy still answers as before: it is what answers.
+    QVERIFY(q.exec("DROP TRIGGER stok_degisti"));
+    QVERIFY(q.exec("SELECT stokno, adi FROM stok WHERE adi LIKE 'FREN%' ORDER BY stokno LIMIT 1") && q.next());
+    const QString before = q.value(1).toString();
+    QVERIFY(q.exec(QStringLiteral("UPDATE stok SET adi = 'FREN DEGISTI' WHERE stokno = %1").arg(q.value(0).toInt())));
+    const QStringList fromCopy = search(*copy[0], QStringLiteral("FREN"));
+    QVERIFY(fromCopy.join(u'\n').contains(QStringLiteral("ADI=") + before));
+    QVERIFY(!fromCopy.join(u'\n').contains(QStringLiteral("ADI=FREN DEGISTI|")));
+    QVERIFY(search(*base[0], QStringLiteral("FREN")).join(u'\n').contains(QStringLiteral("ADI=FREN DEGISTI|")));
+    QVERIFY(q.exec("CREATE TRIGGER stok_degisti AFTER UPDATE ON stok BEGIN UPDATE katalogsurum SET surum = surum + 1; END"));
+    QVERIFY(q.exec("UPDATE katalogsurum SET surum = surum + 1"));
+    QVERIFY(same());
 }
 
 QTEST_MAIN(TstSearch)
