@@ -307,9 +307,9 @@ bool searchFromMemory(CallContext &ctx, const PriceView &v, const QString &expr,
         text.append("]}");
         return true;
     }
-    QSqlDatabase &d = ctx.db;
-    const std::shared_ptr<const ItemCache::Snapshot> snap =
-        ctx.items.forVersion(version, [&d, &ctx] { return buildItemSnapshot(d, ctx.items.maxItems()); });
+    const qint64 maxItems = ctx.items.maxItems();
+    const std::shared_ptr<const ItemCache::Snapshot> snap = ctx.items.forVersion(
+        ctx.db, version, [maxItems](QSqlDatabase &d) { return buildItemSnapshot(d, maxItems); });
     if (!snap)
         return false;
     // By name rank, the item beside it: sorting touches these pairs only.
@@ -392,7 +392,8 @@ void warmItemCache(QSqlDatabase &d, ItemCache &cache)
             return;
         version = st.integer(0);
     }
-    cache.forVersion(version, [&d, &cache] { return buildItemSnapshot(d, cache.maxItems()); });
+    const qint64 maxItems = cache.maxItems();
+    cache.forVersion(d, version, [maxItems](QSqlDatabase &own) { return buildItemSnapshot(own, maxItems); });
 }
 
 const char *const kItemSearchSql = "SELECT " ITEM_COLUMNS " FROM stok s WHERE s.stokno IN"

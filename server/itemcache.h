@@ -8,15 +8,19 @@
 // of the version its own query saw. Otherwise it reads SQLite as before.
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // What an item row holds besides its texts: the figures its prices and stock
 // columns are written from.
+class QSqlDatabase;
+
 struct ItemFigures {
     double kdv = 0, list = 0, camp = 0, kalan = 0, alinan = 0, verilen = 0;
     qint64 y = 0, k = 0;
@@ -42,12 +46,20 @@ public:
         // The item of `stokno` at or after `from`; nullptr when there is none.
         const Item *find(qint64 stokno, size_t *from) const;
     };
-    // Builds the copy of the catalogue as it is; nullptr when it has more
-    // than maxItems() items or none.
-    using Builder = std::function<std::shared_ptr<Snapshot>()>;
+    // Builds the copy of the catalogue as it is on `d`; nullptr when it has
+    // more than maxItems() items.
+    using Builder = std::function<std::shared_ptr<Snapshot>(QSqlDatabase &d)>;
 
-    // Catalogues of more than `maxItems` items are not copied (0: never).
-    explicit ItemCache(qint64 maxItems) : m_maxItems(maxItems) {}
+    // Catalogues of more than `maxItems` items are not copied (0: never). A
+    // copy of up to `inCall` items is made in the call that finds the copy
+    // old (a fraction of a second); a larger one on a thread of its own with
+    // its own connection to `dbPath`, so that no search waits seconds for it
+    // after the catalogue changed.
+    explicit ItemCache(qint64 maxItems, const QString &dbPath = QString(), qint64 inCall = 50000)
+        : m_maxItems(maxItems), m_dbPath(dbPath), m_inCall(inCall) {}
+    ~ItemCache();
+    ItemCache(const ItemCache &) = delete;
+    ItemCache &operator=(const ItemCache &) = delete;
     qint64 maxItems() const { return m_maxItems; }
 
     // False once a catalogue turned out too large: searches then read
@@ -55,14 +67,21 @@ public:
     bool inUse() const { return m_maxItems > 0 && !m_tooLarge; }
 
     // The copy of `version`. When the copy is older, the one call that gets
-    // here first builds a new one (`build`) while the others go on without;
-    // nullptr when no copy of that version is there after that.
-    std::shared_ptr<const Snapshot> forVersion(qint64 version, const Builder &build);
+    // here first has a new one built (`build`, on `d` or in the background)
+    // while the others go on without; nullptr when no copy of that version
+    // is there for this call.
+    std::shared_ptr<const Snapshot> forVersion(QSqlDatabase &d, qint64 version, const Builder &build);
 
 private:
+    void store(std::shared_ptr<const Snapshot> fresh);
+
     const qint64 m_maxItems;
+    const QString m_dbPath;
+    const qint64 m_inCall;
     std::atomic<bool> m_tooLarge{false};
-    std::mutex m_lock;  // guards m_current
+    std::atomic<bool> m_building{false}; // a background build is running
+    std::mutex m_lock;  // guards m_current and m_worker
     std::mutex m_build; // one build at a time
     std::shared_ptr<const Snapshot> m_current;
+    std::thread m_worker;
 };

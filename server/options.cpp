@@ -45,9 +45,10 @@ bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *err
     const QCommandLineOption loginFailures(QStringLiteral("login-failures"), QStringLiteral("Failed logins per workstation or account before it is locked for 5 minutes (default 5)."), QStringLiteral("N"));
     const QCommandLineOption largeReplies(QStringLiteral("large-replies"), QStringLiteral("Item lists written or sent at once; more wait their turn (default 4)."), QStringLiteral("N"));
     const QCommandLineOption itemCache(QStringLiteral("item-cache"), QStringLiteral("Keep the item rows of a catalogue of up to N items in memory for the stock search; 0: never (default 1000000, about 330 bytes an item)."), QStringLiteral("N"));
+    const QCommandLineOption itemCopyInCall(QStringLiteral("item-copy-in-call"), QStringLiteral("After a change to the catalogue, the search that finds its copy old makes the new one itself when the catalogue has at most N items; a larger one is made in the background while searches read the database (default 50000)."), QStringLiteral("N"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every call with its duration to stderr."));
     p.addOptions({address, port, httpPort, dbPath, items, dealers, repCustomers, version, reg, ifNew, setPassword, generate, tlsCert, tlsKey,
-                  maxConnections, idle, sessionIdle, loginFailures, largeReplies, itemCache, verbose});
+                  maxConnections, idle, sessionIdle, loginFailures, largeReplies, itemCache, itemCopyInCall, verbose});
     p.addPositionalArgument(QStringLiteral("ARGUMENT"), QStringLiteral("With --register: the account's user name; with --set-password: the password."), QStringLiteral("[ARGUMENT]"));
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -79,7 +80,8 @@ bool parseOptions(const QStringList &arguments, ServerOptions *out, QString *err
         || !number(idle, 1, 24 * 3600, &idleSeconds) || !number(sessionIdle, 1, 365 * 24 * 60, &sessionMinutes)
         || !number(loginFailures, 1, 1000, &out->limits.loginFailuresBeforeLock)
         || !number(largeReplies, 1, 1000, &out->limits.largeReplies)
-        || !number(itemCache, 0, 100000000, &out->limits.itemCacheItems))
+        || !number(itemCache, 0, 100000000, &out->limits.itemCacheItems)
+        || !number(itemCopyInCall, 0, 100000000, &out->limits.itemCopyInCall))
         return false;
     out->port = quint16(portValue);
     out->httpPort = quint16(httpValue);

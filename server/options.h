@@ -15,6 +15,7 @@ struct ServerLimits {
     int loginLockSeconds = 5 * 60;
     int largeReplies = 4;               // item lists being written or sent at once (about 60 MiB each at most)
     int itemCacheItems = 1000000;       // catalogues up to this size are searched from memory (0: never)
+    int itemCopyInCall = 50000;         // a new copy of up to this many items is made by the search that needs it; a larger one in the background
     bool tls = false;
     QSslConfiguration tlsConfig;        // certificate and key when tls
     bool verbose = false;

@@ -6,7 +6,7 @@
 #include <QTcpSocket>
 
 ProtocolServer::ProtocolServer(const QString &dbPath, Pictures &pictures, const ServerLimits &limits, QObject *parent)
-    : QTcpServer(parent), m_dbPath(dbPath), m_pictures(pictures), m_items(limits.itemCacheItems), m_limits(limits),
+    : QTcpServer(parent), m_dbPath(dbPath), m_pictures(pictures), m_items(limits.itemCacheItems, dbPath, limits.itemCopyInCall), m_limits(limits),
       m_throttle(limits.loginFailuresBeforeLock, limits.loginLockSeconds)
 {
     // The kernel's queue of connections not yet accepted stays short too.

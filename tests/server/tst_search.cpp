@@ -9,6 +9,8 @@
 #include "testlogin.h"
 #include "testserver.h"
 
+#include <QElapsedTimer>
+#include <QMap>
 #include <QSet>
 #include <QtConcurrent>
 #include <QSqlQuery>
@@ -89,6 +91,7 @@ private slots:
     void rowsAreTheItemsInNameOrder();
     void searchesAtOnceTakeTurns();
     void memoryCopyAnswersAsTheDatabase();
+    void largeCopyIsMadeInTheBackground();
 
 private:
     // One item list at a time: searches at once must wait their turn, not fail.
@@ -307,6 +310,58 @@ void TstSearch::memoryCopyAnswersAsTheDatabase()
     QVERIFY(q.exec("CREATE TRIGGER stok_degisti AFTER UPDATE ON stok BEGIN UPDATE katalogsurum SET surum = surum + 1; END"));
     QVERIFY(q.exec("UPDATE katalogsurum SET surum = surum + 1"));
     QVERIFY(same());
+}
+
+// A catalogue above --item-copy-in-call gets its new copy on a thread of its
+// own: right after a change the searches answer from the database with the
+// changed prices, and a moment later from the new copy.
+void TstSearch::largeCopyIsMadeInTheBackground()
+{
+    FakeSeams seams;
+    TestServer server({QStringLiteral("--items"), QStringLiteral("400"), QStringLiteral("--item-copy-in-call"),
+                       QStringLiteral("100")});
+    QVERIFY(server.start());
+    DSConnection bagc;
+    Session session;
+    QVERIFY(testLogin(server, bagc, session));
+    const auto prices = [&] {
+        auto found = Call(bagc, Report::Final, [&](TServerMethods1Client &p) {
+            return std::move(*p.StokAraGetir(QStringLiteral("FREN"), session.copy()));
+        });
+        QMap<qint64, double> out;
+        if (found.ok())
+            for (int r = 0; r < found.value().rowCount(); ++r)
+                out.insert(found.value().intValue(r, found.value().indexOf(QStringLiteral("STOK_STOKNO"))),
+                           found.value().floatValue(r, found.value().indexOf(QStringLiteral("LISTEFIYAT1"))));
+        return out;
+    };
+    const QMap<qint64, double> before = prices();
+    QVERIFY(before.size() > 10);
+    QSqlQuery q(server.db());
+    QVERIFY(q.exec("UPDATE stok SET listefiyat = listefiyat + 10"));
+    // Every answer from now on has the new prices, whichever way it is read.
+    QElapsedTimer waited;
+    waited.start();
+    bool fromCopy = false;
+    const qint64 probe = before.firstKey();
+    while (!fromCopy && waited.elapsed() < 10000) {
+        const QMap<qint64, double> now = prices();
+        QCOMPARE(now.size(), before.size());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(now.value(it.key()), it.value() + 10);
+        // Whether the copy answers: a change left uncounted shows only in the database.
+        QVERIFY(q.exec("DROP TRIGGER stok_degisti"));
+        QVERIFY(q.exec(QStringLiteral("UPDATE stok SET listefiyat = listefiyat + 1000 WHERE stokno = %1").arg(probe)));
+        fromCopy = prices().value(probe) == before.value(probe) + 10;
+        QVERIFY(q.exec(QStringLiteral("UPDATE stok SET listefiyat = listefiyat - 1000 WHERE stokno = %1").arg(probe)));
+        QVERIFY(q.exec("CREATE TRIGGER stok_degisti AFTER UPDATE ON stok BEGIN UPDATE katalogsurum SET surum = surum + 1; END"));
+        if (!fromCopy) {
+            // A copy made while the probe's change was there must not be used: count a change.
+            QVERIFY(q.exec("UPDATE katalogsurum SET surum = surum + 1"));
+            QTest::qWait(50);
+        }
+    }
+    QVERIFY2(fromCopy, "the new copy never came");
 }
 
 QTEST_MAIN(TstSearch)
