@@ -64,6 +64,8 @@ QString ReorderSummary(const ReorderResult &r)
     }
     liste(out, QStringLiteral("Artık bulunmayan ürünler"), r.missing);
     liste(out, QStringLiteral("Eklenemeyen satırlar"), r.failed);
+    if (!r.failed.isEmpty() && !r.reason.isEmpty())
+        out += QStringLiteral("\n  Neden: ") + r.reason;
     return out;
 }
 

@@ -28,6 +28,7 @@ struct ReorderResult {
     QList<ReorderLine> failed;  // not added: the search or the basket refused or could not be reached
     QList<ReorderPriceChange> changed; // added, at a price other than the order's
     bool cancelled = false;
+    QString reason; // why lines failed, as the connection or the server said it
 };
 
 struct ReorderLink {

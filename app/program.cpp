@@ -75,6 +75,7 @@ Subsystems installSubsystems(TForm1 &form)
             for (const HizliFiyatDegisimi &d : s.degisen)
                 r.changed << ReorderPriceChange{line(d.satir), d.yeniFiyat};
             r.cancelled = s.iptal;
+            r.reason = s.neden;
             done(r);
         });
     };

@@ -279,10 +279,11 @@ void HizliSiparisMotoru::bitir()
 namespace {
 
 // Runs `bir(proxy, i)` for i in [0, n) on `clone`, one connection for as many
-// as it lasts. A call that fails is told to `hata(i)` and the rest go on; when
-// the server cannot be reached, every one left is.
+// as it lasts. A call that fails is told to `hata(i, why)` and the rest go on;
+// when the server cannot be reached, every one left is.
 void herBiri(DSConnection &clone, int n, std::atomic<bool> &iptal, std::atomic<int> &bitti,
-             const std::function<void(TServerMethods1Client &, int)> &bir, const std::function<void(int)> &hata)
+             const std::function<void(TServerMethods1Client &, int)> &bir,
+             const std::function<void(int, const QString &)> &hata)
 {
     int i = 0;
     while (i < n && !iptal) {
@@ -294,10 +295,11 @@ void herBiri(DSConnection &clone, int n, std::atomic<bool> &iptal, std::atomic<i
             return 0;
         });
         if (r.notConnected()) {
+            const QString why = QStringLiteral("Sunucuya bağlanılamadı (%1)").arg(r.error().text);
             for (; i < n; ++i)
-                hata(i);
+                hata(i, why);
         } else if (!r) {
-            hata(i++);
+            hata(i++, r.error().text);
             bitti = i;
         }
     }
@@ -330,7 +332,11 @@ bool HizliSiparisMotoru::coz(const QStringList &kodlar, std::function<void(QHash
                     const TableData rows = std::move(*p.StokAraGetir(ayri[i], std::make_unique<TSonucBilgisi>(*kayit)));
                     (*sonuc)[ayri[i]].adaylar = HizliEslesenler(rows, ayri[i]);
                 },
-                [&](int i) { (*sonuc)[ayri[i]].hata = true; });
+                [&](int i, const QString &why) {
+                    HizliCozum &c = (*sonuc)[ayri[i]];
+                    c.hata = true;
+                    c.neden = why;
+                });
     })->Await([self, sonuc, bitti] {
         if (!self)
             return;
@@ -341,7 +347,7 @@ bool HizliSiparisMotoru::coz(const QStringList &kodlar, std::function<void(QHash
     return true;
 }
 
-bool HizliSiparisMotoru::ekle(const QList<HizliEklenecek> &satirlar, std::function<void(QList<bool>)> bitti)
+bool HizliSiparisMotoru::ekle(const QList<HizliEklenecek> &satirlar, std::function<void(QList<bool>, QString)> bitti)
 {
     if (m_calisiyor)
         return false;
@@ -349,6 +355,7 @@ bool HizliSiparisMotoru::ekle(const QList<HizliEklenecek> &satirlar, std::functi
     const std::shared_ptr<DSConnection> clone = m_session.clone();
     const std::shared_ptr<TSonucBilgisi> kayit = m_session.recordCopy();
     auto sonuc = std::make_shared<QList<bool>>(satirlar.size(), false);
+    auto neden = std::make_shared<QString>();
     QPointer<HizliSiparisMotoru> self(this);
     const std::function<void()> reload = m_entry.basket().reload;
     QPointer<QObject> basketOwner = m_basketOwner;
@@ -364,9 +371,14 @@ bool HizliSiparisMotoru::ekle(const QList<HizliEklenecek> &satirlar, std::functi
                                                s.stokadi, satirlar[i].miktar, s.kdv, a.fiyat, a.oranlar[0], verenid,
                                                s.k, a.oranlar[1], a.oranlar[2], a.oranlar[3])
                                   == 1;
+                    if (!(*sonuc)[i] && neden->isEmpty())
+                        *neden = QStringLiteral("Sunucu satırı sepete almadı");
                 },
-                [](int) {});
-    })->Await([self, sonuc, bitti, reload, basketOwner] {
+                [&](int, const QString &why) {
+                    if (neden->isEmpty())
+                        *neden = why;
+                });
+    })->Await([self, sonuc, neden, bitti, reload, basketOwner] {
         // One reload for all the lines, also when the window that asked has closed.
         if (sonuc->contains(true) && reload && basketOwner)
             reload();
@@ -374,7 +386,7 @@ bool HizliSiparisMotoru::ekle(const QList<HizliEklenecek> &satirlar, std::functi
             return;
         self->bitir();
         if (bitti)
-            bitti(std::move(*sonuc));
+            bitti(std::move(*sonuc), *neden);
     });
     return true;
 }
@@ -396,6 +408,8 @@ bool HizliSiparisMotoru::tekrarSiparis(const QList<HizliTekrarSatiri> &satirlar,
                                            [&s](const HizliAday &a) { return a.kaynak.stokno == s.stokno; });
             if (c.hata || (ayni == c.adaylar.end() && self->m_durum->iptal)) {
                 sonuc->eklenemeyen << s;
+                if (sonuc->neden.isEmpty())
+                    sonuc->neden = c.neden;
             } else if (ayni == c.adaylar.end()) {
                 sonuc->bulunamayan << s;
             } else {
@@ -413,9 +427,11 @@ bool HizliSiparisMotoru::tekrarSiparis(const QList<HizliTekrarSatiri> &satirlar,
                 bitti(*sonuc);
             return;
         }
-        self->ekle(eklenecek, [sonuc, gonderilen, bitti](QList<bool> eklendi) {
+        self->ekle(eklenecek, [sonuc, gonderilen, bitti](QList<bool> eklendi, QString neden) {
             for (int i = 0; i < gonderilen.size(); ++i)
                 (eklendi.value(i) ? sonuc->eklenen : sonuc->eklenemeyen) << gonderilen[i];
+            if (sonuc->neden.isEmpty())
+                sonuc->neden = neden;
             // A change of price matters only for a line that went in.
             sonuc->degisen.removeIf([&sonuc](const HizliFiyatDegisimi &d) {
                 return !std::any_of(sonuc->eklenen.begin(), sonuc->eklenen.end(),

@@ -86,6 +86,7 @@ QList<HizliAday> HizliEslesenler(const TableData &rows, const QString &kod);
 struct HizliCozum {
     QList<HizliAday> adaylar;
     bool hata = false; // the search failed: neither found nor not found
+    QString neden;     // why, as the connection or the server said it
 };
 
 struct HizliEklenecek {
@@ -109,6 +110,7 @@ struct HizliTekrarSonucu {
     QList<HizliTekrarSatiri> eklenen, bulunamayan, eklenemeyen;
     QList<HizliFiyatDegisimi> degisen; // added at today's price
     bool iptal = false;
+    QString neden; // why lines were not added, when some were not
 };
 
 class HizliSiparisMotoru : public QObject
@@ -128,8 +130,9 @@ public:
     // when the engine is gone). Returns false when a run is already going.
     bool coz(const QStringList &kodlar, std::function<void(QHash<QString, HizliCozum>)> bitti);
     // "SepetEkle2" per line on a worker clone, then the basket reloads once;
-    // `bitti` gets, per line, whether the server stored it.
-    bool ekle(const QList<HizliEklenecek> &satirlar, std::function<void(QList<bool>)> bitti);
+    // `bitti` gets, per line, whether the server stored it, and why lines
+    // were not stored (the first reason met; empty when every one was).
+    bool ekle(const QList<HizliEklenecek> &satirlar, std::function<void(QList<bool>, QString neden)> bitti);
     // Resolves by stock code keeping the row of the same stock number, adds
     // at today's price and tells what was left and what costs otherwise now.
     bool tekrarSiparis(const QList<HizliTekrarSatiri> &satirlar, std::function<void(HizliTekrarSonucu)> bitti);

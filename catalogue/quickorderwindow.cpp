@@ -250,6 +250,7 @@ void THizliSiparis::cozumAl(const QHash<QString, HizliCozum> &cozum)
         if (c == cozum.constEnd())
             continue; // cancelled before its search
         s.adaylar = c->adaylar;
+        s.neden = c->neden;
         if (c->hata)
             s.durum = SatirDurumu::Aranamadi;
         else if (s.adaylar.isEmpty())
@@ -263,6 +264,14 @@ void THizliSiparis::cozumAl(const QHash<QString, HizliCozum> &cozum)
     tablo->setUpdatesEnabled(true);
     dugmeler();
     ozetGoster();
+    // Lines that could not be searched are said with the reason, not only marked.
+    const auto aranamayan = std::find_if(m_satirlar.cbegin(), m_satirlar.cend(),
+                                         [](const Satir &s) { return s.durum == SatirDurumu::Aranamadi; });
+    if (aranamayan != m_satirlar.cend() && !m_bekleyen) {
+        const auto kac = std::count_if(m_satirlar.cbegin(), m_satirlar.cend(),
+                                       [](const Satir &s) { return s.durum == SatirDurumu::Aranamadi; });
+        ShowWarning(QStringLiteral("%1 satır katalogda aranamadı: %2").arg(kac).arg(aranamayan->neden));
+    }
     bekleyeniCoz();
 }
 
@@ -300,6 +309,7 @@ void THizliSiparis::satirGoster(int i)
         d->setForeground(QColor(0xB0, 0x20, 0x20));
     else if (s.durum != SatirDurumu::Bekliyor)
         d->setForeground(QColor(0x1E, 0x7B, 0x34));
+    d->setToolTip(s.neden);
 
     tablo->removeCellWidget(i, KStok);
     const HizliAday *a = nullptr;
@@ -364,12 +374,14 @@ void THizliSiparis::SepeteEkleClick()
         return;
     }
     QPointer<THizliSiparis> self(this);
-    m_motor->ekle(eklenecek, [self, hangi](QList<bool> eklendi) {
+    m_motor->ekle(eklenecek, [self, hangi](QList<bool> eklendi, QString neden) {
         if (!self)
             return;
         THizliSiparis &w = *self;
         for (int k = 0; k < hangi.size(); ++k) {
-            w.m_satirlar[hangi[k]].durum = eklendi.value(k) ? SatirDurumu::Eklendi : SatirDurumu::Eklenemedi;
+            Satir &s = w.m_satirlar[hangi[k]];
+            s.durum = eklendi.value(k) ? SatirDurumu::Eklendi : SatirDurumu::Eklenemedi;
+            s.neden = eklendi.value(k) ? QString() : neden;
             w.satirGoster(hangi[k]);
         }
         w.dugmeler();
@@ -387,6 +399,8 @@ void THizliSiparis::SepeteEkleClick()
                 rapor += QLatin1Char('\n') + kalan[k];
             if (kalan.size() > kRaporSatiri)
                 rapor += QStringLiteral("\n... ve %1 satır daha (pencerede listelenir)").arg(kalan.size() - kRaporSatiri);
+            if (!neden.isEmpty())
+                rapor += QStringLiteral("\nNeden: ") + neden;
         }
         ShowInfo(rapor);
         w.bekleyeniCoz();

@@ -57,6 +57,7 @@ private:
         SatirDurumu durum = SatirDurumu::Bekliyor;
         QList<HizliAday> adaylar;
         int secilen = -1;
+        QString neden; // why it could not be searched or added
     };
     void satirGoster(int i);
     void dugmeler();

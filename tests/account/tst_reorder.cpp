@@ -140,9 +140,10 @@ void TstReorder::summary_data()
         << "1 satır bugünkü fiyatlarla sepete eklendi.\n\n"
            "Fiyatı değişen ürünler (1):\n  FDO-100002 – FREN DISKI: 1.150,00 → 1.234,50\n\n"
            "Artık bulunmayan ürünler (1):\n  FBO-100001 – FREN BALATASI";
-    QTest::newRow("refused") << 0 << false << false << true
-                             << "0 satır bugünkü fiyatlarla sepete eklendi.\n\n"
-                                "Eklenemeyen satırlar (1):\n  YFL-100003 – YAG FILTRESI";
+    QTest::newRow("refused, with the server's reason")
+        << 0 << false << false << true
+        << "0 satır bugünkü fiyatlarla sepete eklendi.\n\n"
+           "Eklenemeyen satırlar (1):\n  YFL-100003 – YAG FILTRESI\n  Neden: Sunucuya bağlanılamadı (Connection refused)";
 }
 
 void TstReorder::summary()
@@ -159,8 +160,10 @@ void TstReorder::summary()
         r.missing << line(1, "FBO-100001", "FREN BALATASI", 2, 850);
     if (changed)
         r.changed << ReorderPriceChange{line(2, "FDO-100002", "FREN DISKI", 1, 1150), 1234.5};
-    if (failed)
+    if (failed) {
         r.failed << line(3, "YFL-100003", "YAG FILTRESI", 1, 180);
+        r.reason = QStringLiteral("Sunucuya bağlanılamadı (Connection refused)");
+    }
     QCOMPARE(ReorderSummary(r), text);
 }
 

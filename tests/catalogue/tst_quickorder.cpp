@@ -115,6 +115,7 @@ private slots:
     void emptyFileSaysSoAndSearchesNothing();
     void menuItemOpensOneWindow();
     void customerChangeResolvesAgain();
+    void failuresSayWhy();
     // against the real server
     void resolution_data();
     void resolution();
@@ -345,6 +346,58 @@ static QJsonArray emptyItemPacket()
 {
     TableData t({{"STOK_STOKNO", FieldType::Integer}, {"BARKOD", FieldType::String}, {"IND1", FieldType::Float}});
     return QJsonArray{wire::encodeTable(t, true)};
+}
+
+// One item whose stock code is `code`, with what item entry reads of a row.
+static QJsonArray oneItemPacket(const QString &code)
+{
+    using F = FieldType;
+    TableData t({{"STOK_STOKNO", F::Integer}, {"BARKOD", F::String}, {"ADI", F::String}, {"OEM1", F::String},
+                 {"OEM2", F::String}, {"OEM3", F::String}, {"OEM4", F::String}, {"OEMNO", F::String},
+                 {"URETICIKODU", F::String}, {"MARKA", F::String}, {"KDV", F::Float}, {"K", F::Integer},
+                 {"FIYAT", F::Float}, {"IND1", F::Float}, {"IND2", F::Float}, {"IND3", F::Float},
+                 {"IND4", F::Float}, {"NETFIYAT", F::Float}});
+    const int r = t.appendRow();
+    t.setInt(r, 0, 7);
+    t.setString(r, 1, code);
+    t.setString(r, 2, QStringLiteral("PARCA"));
+    for (int c = 3; c <= 9; ++c)
+        t.setString(r, c, QString());
+    t.setFloat(r, 10, 20);
+    t.setInt(r, 11, 0);
+    for (int c = 12; c <= 17; ++c)
+        t.setFloat(r, c, c == 12 || c == 17 ? 100 : 0);
+    return QJsonArray{wire::encodeTable(t, true)};
+}
+
+// A search or a line the server does not take is marked and said with the
+// server's own reason, not only as "Aranamadı" or "Eklenemedi".
+void TstQuickOrder::failuresSayWhy()
+{
+    useScriptedServer([](const QString &method, const QJsonArray &params) -> QJsonArray {
+        if (method.endsWith(QLatin1String("StokAraGetir"))) {
+            if (params.at(0).toString() == QLatin1String("BOZUK1"))
+                throw std::runtime_error("Arama şu an yapılamıyor");
+            return oneItemPacket(params.at(0).toString());
+        }
+        if (method.endsWith(QLatin1String("SepetEkle2")))
+            return QJsonArray{0}; // not stored
+        return QJsonArray{};
+    });
+    THizliSiparis *w = openWindow();
+    QVERIFY(resolve(w, QStringLiteral("BOZUK1 1\nIYI1 2")));
+    QCOMPARE(w->durum(0), SatirDurumu::Aranamadi);
+    QCOMPARE(w->durum(1), SatirDurumu::Bulundu);
+    QVERIFY(!m_seams->dialogs.isEmpty());
+    QVERIFY2(m_seams->dialogTexts().last().startsWith(QStringLiteral("1 satır katalogda aranamadı: ")),
+             qPrintable(m_seams->dialogTexts().last()));
+    QVERIFY(m_seams->dialogTexts().last().contains(QStringLiteral("Arama şu an yapılamıyor")));
+    QVERIFY(w->tablo->item(0, 3)->toolTip().contains(QStringLiteral("Arama şu an yapılamıyor")));
+
+    w->SepeteEkleClick();
+    QVERIFY(waitForBackgroundTasks());
+    QCOMPARE(w->durum(1), SatirDurumu::Eklenemedi);
+    QVERIFY(m_seams->dialogTexts().last().endsWith(QStringLiteral("\nNeden: Sunucu satırı sepete almadı")));
 }
 
 void TstQuickOrder::oneSearchPerDistinctCode()
